@@ -1,0 +1,123 @@
+#include "engine/assets/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "brawler/";
+    const char* home = std::getenv("HOME");
+    return withSlash(home && *home ? home : ".") + ".local/share/brawler/";
+}
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    root_ = withSlash(dir);
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), p);
+    } else {
+        searchPaths_.push_back(p);
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const std::string& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    for (const std::string& sp : searchPaths_) {
+        std::string candidate = (sp.front() == '/' ? sp : root_ + sp) + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = root_ + name;
+    return isRegularFile(candidate) ? candidate : "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) {
+    out.clear();
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        reportMissing("file", name);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reportOnce("file: cannot open \"" + name + "\"");
+        return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) {
+    std::string data;
+    readFile(name, data);
+    return data;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) {
+    std::string data;
+    readFile(name, data);
+    return std::vector<unsigned char>(data.begin(), data.end());
+}
+
+std::string FileUtils::getWritablePath() {
+    if (writable_.empty()) writable_ = defaultWritablePath();
+    std::error_code ec;
+    std::filesystem::create_directories(writable_, ec);
+    return writable_;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir);
+}
+
+void FileUtils::reportMissing(const std::string& what, const std::string& name) {
+    reportOnce(what + ": cannot find \"" + name + "\"");
+}
+
+void FileUtils::reportOnce(const std::string& line) {
+    if (reported_.insert(line).second) log("%s", line.c_str());
+}
+
+void FileUtils::reset() {
+    root_.clear();
+    searchPaths_.clear();
+    writable_.clear();
+    reported_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Texture;
+
+// Textures by name, loaded through FileUtils with SDL2_image into CPU
+// memory (no renderer needed). A name that cannot be loaded logs one line
+// and maps to an empty texture, which is cached like any other.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    ~TextureCache();
+
+    // Never null. The cache holds one reference.
+    Texture* addImage(const std::string& name);
+    // Puts a texture made elsewhere (generated art, render targets) under `name`.
+    void addTexture(const std::string& name, Texture* texture);
+    Texture* getTextureForKey(const std::string& name) const;  // null if not cached
+    void removeTextureForKey(const std::string& name);
+    // Drops textures that only the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, Texture*> textures_;  // retained
+};
+
+}  // namespace engine
