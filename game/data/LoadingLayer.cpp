@@ -1,0 +1,48 @@
+#include "game/data/LoadingLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Touch.h"
+#include "engine/scene/ColorLayer.h"
+
+LoadingLayer* LoadingLayer::createLayer() {
+    auto* layer = new LoadingLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool LoadingLayer::init() {
+    if (!engine::Layer::init()) return false;
+    engine::ColorLayer* shade = engine::ColorLayer::create(engine::Color4B{0, 0, 0, SHADE_OPACITY});
+    if (!shade) return false;
+    addChild(shade);
+    addAnimation();
+    setTouchPriority(TOUCH_PRIORITY);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+// Placeholder until the armature player exists: an empty node where the animation plays.
+void LoadingLayer::addAnimation() {
+    engine::Node* animation = engine::Node::create();
+    animation->setName(ANIMATION_NAME);
+    animation->setPosition(480, 270);
+    addChild(animation);
+}
+
+bool LoadingLayer::onTouchBegan(engine::Touch* touch) {
+    engine::log("LoadingLayer: touch began at (%.1f, %.1f)", touch->location.x, touch->location.y);
+    return true;
+}
+
+void LoadingLayer::onTouchMoved(engine::Touch* touch) {
+    engine::log("LoadingLayer: touch moved to (%.1f, %.1f)", touch->location.x, touch->location.y);
+}
+
+void LoadingLayer::onTouchEnded(engine::Touch* touch) {
+    engine::log("LoadingLayer: touch ended at (%.1f, %.1f)", touch->location.x, touch->location.y);
+}
