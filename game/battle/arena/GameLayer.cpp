@@ -1,0 +1,449 @@
+#include "game/battle/arena/GameLayer.h"
+
+#include <cstdlib>
+
+#include "engine/director/Director.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatch.h"
+#include "game/app/AppEvent.h"
+#include "game/app/BattleType.h"
+#include "game/battle/arena/StageLoader.h"
+#include "game/battle/effects/BMsp.h"
+#include "game/battle/effects/BTarget.h"
+#include "game/battle/effects/BuffBase.h"
+#include "game/battle/effects/ElementBase.h"
+#include "game/battle/effects/Magnet.h"
+#include "game/battle/effects/MushRoom.h"
+#include "game/battle/fighters/AiPlayer.h"
+#include "game/battle/fighters/AiPlayer1.h"
+#include "game/battle/fighters/Player.h"
+#include "game/data/AppCenter.h"
+
+GameLayer* GameLayer::_instance = nullptr;
+
+namespace {
+
+constexpr int STAGE_NUMBER = 1;
+constexpr int MUSHROOM_COUNT = 1024;
+constexpr int BOSS_ICON_WEIGHT = 350;
+constexpr int TALENT_COUNT = 3;
+
+// Serial numbers of placed items keep counting across matches.
+int nextItemSerial = 0;
+
+template <class T>
+BuffBase* makeBuff() {
+    return new T();
+}
+
+// Buff classes the pool can build; any other number gets a plain BuffBase.
+const std::map<int, BuffBase* (*)()> BUFF_MAKERS = {
+    {BUFF_MAGNET, makeBuff<Magnet>},
+    {BUFF_TARGET, makeBuff<BTarget>},
+    {BUFF_MP_REGEN, makeBuff<BMsp>},
+};
+
+// Pooled element classes by number, with the node that holds them. None of
+// the pooled classes (gems, thrown weapons, tornado) exists yet, so every
+// number currently yields a plain element.
+enum class ElementHome { ARENA, ITEM_BATCH };
+struct ElementMaker {
+    ElementBase* (*create)();
+    ElementHome home;
+};
+const std::map<int, ElementMaker> ELEMENT_MAKERS = {};
+
+}  // namespace
+
+GameLayer* GameLayer::create() {
+    auto* layer = new GameLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameLayer::~GameLayer() {
+    removeListeners();
+    for (auto& [type, stack] : buffPool) {
+        for (BuffBase* buff : stack) delete buff;
+    }
+    for (ElementBase* element : looseElements) element->release();
+    if (_instance == this) _instance = nullptr;
+}
+
+bool GameLayer::init() {
+    _instance = this;
+    remainTime = MATCH_SECONDS;
+    padDir = engine::Vec2(0, 0);
+    attackReq = skill1Req = skill2Req = skill3Req = 0;
+    firstBlood = false;
+    stateName = "pause";
+    ready = true;
+    stateFuncs["normal"] = &GameLayer::runNormalFunc;
+    stateFuncs["pause"] = &GameLayer::runPauseFunc;
+
+    addCorners();
+    addBorders();
+    addGround();
+    itemBatch = engine::SpriteBatch::create("game/daoju.png");
+    addChild(itemBatch);
+    terrainBatch = engine::SpriteBatch::create("tiled/terrain.png");
+    addChild(terrainBatch);
+    getStageDataFromFile();
+    addObstacleBatches();
+    addMushrooms();
+    placeStageItems();
+    addFighters();
+    return true;
+}
+
+void GameLayer::addCorners() {
+    auto* batch = engine::SpriteBatch::create("game/jiao.jpg");
+    addChild(batch);
+    engine::Size size = batch->getTexture()->contentSize();
+    float w = size.width, h = size.height;
+    struct Corner {
+        float x, y, scaleX, scaleY;
+    };
+    const Corner corners[] = {
+        {-w / 2, h / 2 + ARENA_HEIGHT, 1, -1},
+        {-w / 2, -h / 2, 1, 1},
+        {w / 2 + ARENA_WIDTH, -h / 2, -1, 1},
+        {w / 2 + ARENA_WIDTH, h / 2 + ARENA_HEIGHT, -1, -1},
+    };
+    for (const Corner& c : corners) {
+        auto* sprite = engine::Sprite::createWithTexture(batch->getTexture());
+        sprite->setPosition(c.x, c.y);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        batch->addChild(sprite);
+    }
+}
+
+void GameLayer::addBorders() {
+    auto* batch = engine::SpriteBatch::create("game/bian.jpg");
+    addChild(batch);
+    auto piece = [batch](float x, float y, float rotation, bool flipX) {
+        auto* sprite = engine::Sprite::createWithTexture(batch->getTexture());
+        sprite->setPosition(x, y);
+        sprite->setRotation(rotation);
+        sprite->setFlippedX(flipX);
+        batch->addChild(sprite);
+    };
+    for (int i = 0; i < 6; ++i) piece(-260, 240 + 480 * i, 0, false);
+    for (int i = 0; i < 6; ++i) piece(4100, 240 + 480 * i, 0, true);
+    for (int i = 0; i < 8; ++i) piece(240 + 480 * i, -260, -90, false);
+    for (int i = 0; i < 8; ++i) piece(240 + 480 * i, 3140, -90, true);
+}
+
+void GameLayer::addGround() {
+    auto* batch = engine::SpriteBatch::create("game/ground.png");
+    addChild(batch);
+    constexpr int TILE = 120;
+    for (int y = 0; y < ARENA_HEIGHT; y += TILE) {
+        for (int x = 0; x < ARENA_WIDTH; x += TILE) {
+            auto* tile = engine::Sprite::createWithTexture(batch->getTexture());
+            tile->setAnchorPoint(engine::Vec2(0, 0));
+            tile->setPosition(float(x), float(y));
+            batch->addChild(tile);
+        }
+    }
+}
+
+void GameLayer::addObstacleBatches() {
+    // Added back to front: row r is drawn by the batch with z-order 47 - r.
+    for (int row = 0; row < ARENA_ROWS; ++row) {
+        auto* batch = engine::SpriteBatch::create("game/zudang.png");
+        addChild(batch, depthOfRow(row));
+        obstacleBatches[row] = batch;
+    }
+}
+
+void GameLayer::addMushrooms() {
+    for (int i = 0; i < MUSHROOM_COUNT; ++i) itemBatch->addChild(MushRoom::create());
+}
+
+void GameLayer::getStageDataFromFile() {
+    StageLoader::load(StageLoader::fileName(STAGE_NUMBER), stageData);
+}
+
+void GameLayer::placeStageItems() {
+    for (int i = 0; i < ARENA_ROWS; ++i) {
+        int row = ARENA_ROWS - 1 - i;  // the file's first row is the top one
+        for (int col = 0; col < ARENA_COLS; ++col) {
+            cellItems[row][col] = nullptr;
+            const StageLoader::CellKind* kind = StageLoader::kindOf(stageData[i][col]);
+            if (!kind) continue;
+            ElementBase* item = kind->create();
+            if (!item) continue;
+            cellItems[row][col] = item;
+            switch (kind->layer) {
+                case StageLoader::ITEMS:
+                    itemBatch->addChild(item);
+                    break;
+                case StageLoader::OBSTACLES:
+                    obstacleBatches[row]->addChild(item);
+                    break;
+                case StageLoader::TERRAIN_FLOOR:
+                    terrainBatch->addChild(item);
+                    break;
+                case StageLoader::TERRAIN_ROW:
+                    addChild(item, depthOfRow(row));
+                    break;
+            }
+            if (kind->isProp) stageProps.push_back(item);
+            item->setIndex(col, row);
+            item->setSerial(nextItemSerial++);
+        }
+    }
+}
+
+void GameLayer::addFighters() {
+    AppCenter* profile = AppCenter::GetInstance();
+    hero = Player::create();
+    addChild(hero);
+    hero->setId(0);
+    hero->attTech = float(profile->getTechLvl(1)) * TECH_ADD[0];
+    hero->hpTech = float(profile->getTechLvl(2)) * TECH_ADD[1];
+    hero->mpTech = float(profile->getTechLvl(3)) * TECH_ADD[2];
+    hero->setGroup(0);
+    hero->setName(profile->getPlayerName());
+    fighters[0] = hero;
+    leader = hero;
+
+    bool multi = profile->getBattleType() == BATTLE_MULTI;
+    for (int j = 1; j < FIGHTER_COUNT; ++j) {
+        PlayerBase* ai = multi ? static_cast<PlayerBase*>(AiPlayer1::create())
+                               : static_cast<PlayerBase*>(AiPlayer::create());
+        addChild(ai);
+        ai->setId(j);
+        long level[TALENT_COUNT];
+        for (long& l : level) l = lrand48() % 3;
+        ai->attTech = float(level[0]) * TECH_ADD[0];
+        ai->hpTech = float(level[1]) * TECH_ADD[1];
+        ai->mpTech = float(level[2]) * TECH_ADD[2];
+        ai->setGroup(j % 3);
+        ai->setName(profile->getRandName());
+        fighters[j] = ai;
+    }
+}
+
+void GameLayer::onEnter() {
+    engine::Layer::onEnter();
+    scheduleUpdate();
+    addListeners();
+    start();
+    hero->setFirstSkill(AppCenter::GetInstance()->getCurSkill());
+    for (int j = 1; j < FIGHTER_COUNT; ++j) fighters[j]->setFirstSkill(0);
+}
+
+void GameLayer::onExit() {
+    engine::Layer::onExit();
+    unscheduleUpdate();
+    removeListeners();
+}
+
+void GameLayer::cleanup() {}
+
+void GameLayer::addListeners() {
+    struct Entry {
+        int id;
+        Listener*& slot;
+        void (GameLayer::*handler)(EventArgs*);
+    };
+    Entry entries[] = {
+        {EVT_MOVE_DIR, moveDirListener, &GameLayer::moveDirEvt},
+        {EVT_MOVE_STOP, moveStopListener, &GameLayer::moveStopEvt},
+        {EVT_ATTACK, attackListener, &GameLayer::onAttackEvt},
+        {EVT_SKILL1, skill1Listener, &GameLayer::onSkill1Evt},
+        {EVT_SKILL2, skill2Listener, &GameLayer::onSkill2Evt},
+        {EVT_SKILL3, skill3Listener, &GameLayer::onSkill3Evt},
+    };
+    for (Entry& e : entries) {
+        if (!e.slot) e.slot = new Listener(this, e.handler);
+        AppEvent::GetInstance()->AddEventListener(e.id, e.slot);
+    }
+}
+
+void GameLayer::removeListeners() {
+    std::pair<int, Listener**> entries[] = {
+        {EVT_MOVE_DIR, &moveDirListener}, {EVT_MOVE_STOP, &moveStopListener},
+        {EVT_ATTACK, &attackListener},    {EVT_SKILL1, &skill1Listener},
+        {EVT_SKILL2, &skill2Listener},    {EVT_SKILL3, &skill3Listener},
+    };
+    for (auto& [id, slot] : entries) {
+        if (!*slot) continue;
+        AppEvent::GetInstance()->RemoveEventListener(id, *slot);
+        delete *slot;
+        *slot = nullptr;
+    }
+}
+
+void GameLayer::moveDirEvt(EventArgs* args) {
+    padDir = args ? engine::Vec2(args->getFloat("x"), args->getFloat("y")) : engine::Vec2(0, 0);
+}
+
+void GameLayer::moveStopEvt(EventArgs*) {
+    padDir = engine::Vec2(0, 0);
+}
+void GameLayer::onAttackEvt(EventArgs*) {
+    attackReq = 1;
+}
+void GameLayer::onSkill1Evt(EventArgs*) {
+    skill1Req = 1;
+}
+void GameLayer::onSkill2Evt(EventArgs*) {
+    skill2Req = 1;
+}
+void GameLayer::onSkill3Evt(EventArgs*) {
+    skill3Req = 1;
+}
+
+void GameLayer::start() {
+    if (ready && stateName == "pause") stateName = "normal";
+}
+
+void GameLayer::pause() {
+    if (!ready || stateName != "normal") return;
+    stateName = "pause";
+    for (PlayerBase* fighter : fighters) {
+        if (!fighter) continue;
+        fighter->pauseSchedulerAndActions();
+        for (engine::Node* part :
+             {fighter->upArmature, fighter->downArmature, fighter->allArmature})
+            if (part) part->pauseSchedulerAndActions();
+    }
+}
+
+void GameLayer::becomeFirst(int index) {
+    if (index < 0 || index >= FIGHTER_COUNT || !fighters[index]) return;
+    if (leader && leader->bossIcon) leader->bossIcon->setVisible(false);
+    leader = fighters[index];
+    if (leader->bossIcon && leader->weight >= BOSS_ICON_WEIGHT) leader->bossIcon->setVisible(true);
+}
+
+void GameLayer::update(float dt) {
+    if (ready) {
+        auto it = stateFuncs.find(stateName);
+        if (it != stateFuncs.end()) (this->*(it->second))(dt);
+    }
+    // A press is seen by at most one frame; presses during a pause are dropped.
+    attackReq = skill1Req = skill2Req = skill3Req = 0;
+}
+
+void GameLayer::runPauseFunc(float) {}
+
+void GameLayer::runNormalFunc(float dt) {
+    remainTime = float(double(remainTime) - CLOCK_STEP);
+    if (double(remainTime - float(int(remainTime))) < CLOCK_STEP) {
+        EventArgs args;
+        args.setFloat("time", remainTime);
+        AppEvent::GetInstance()->DispatchEvent(EVT_TIME_UPDATE, &args);
+    }
+    if (remainTime <= 0) {
+        EventArgs empty;
+        AppEvent::GetInstance()->DispatchEvent(EVT_TIME_UP, &empty);
+        pause();
+        return;
+    }
+    engine::Size visible = engine::Director::instance().getVisibleSize();
+    engine::Vec2 heroPos = hero->getPosition();
+    setPosition(visible.width / 2 - heroPos.x, visible.height / 2 - heroPos.y);
+    stepFighters(dt);
+    stepElements(dt);
+}
+
+void GameLayer::stepFighters(float dt) {
+    for (PlayerBase* f : fighters) f->step1(dt);
+    for (PlayerBase* f : fighters) f->step2(dt);
+    for (PlayerBase* f : fighters) f->step3(dt);
+    for (PlayerBase* f : fighters) f->setLocalZOrder(depthForY(f->getPositionY()));
+}
+
+void GameLayer::stepElements(float dt) {
+    for (std::size_t i = 0; i < attracted.size();) {
+        if (attracted[i]->step(dt))
+            attracted.erase(attracted.begin() + long(i));
+        else
+            ++i;
+    }
+    for (std::size_t i = 0; i < droppedGems.size();) {
+        ElementBase* gem = droppedGems[i];
+        if (gem->step(dt)) {
+            gem->end();
+            recycleElement(gem);
+            droppedGems.erase(droppedGems.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    for (auto& row : cellBuckets) {
+        for (auto& bucket : row) bucket.clear();
+    }
+    for (std::size_t i = 0; i < flyingElements.size();) {
+        ElementBase* element = flyingElements[i];
+        if (element->step(dt)) {
+            element->end();
+            recycleElement(element);
+            flyingElements.erase(flyingElements.begin() + long(i));
+            continue;
+        }
+        ++i;
+        // A weapon that has left the grid is still stepped but cannot hit anyone.
+        engine::Vec2 cell = element->getIndex();
+        int col = int(cell.x), row = int(cell.y);
+        if (col >= 0 && col < ARENA_COLS && row >= 0 && row < ARENA_ROWS)
+            cellBuckets[row][col].push_back(element);
+    }
+    for (ElementBase* prop : stageProps) prop->step(dt);
+}
+
+BuffBase* GameLayer::produceBuff(int type) {
+    std::vector<BuffBase*>& stack = buffPool[type];
+    if (!stack.empty()) {
+        BuffBase* buff = stack.back();
+        stack.pop_back();
+        return buff;
+    }
+    auto maker = BUFF_MAKERS.find(type);
+    return maker != BUFF_MAKERS.end() ? maker->second() : new BuffBase();
+}
+
+void GameLayer::recycleBuff(BuffBase* buff) {
+    if (!buff) return;
+    auto entry = buffPool.find(buff->getType());
+    if (entry != buffPool.end())
+        entry->second.push_back(buff);
+    else
+        delete buff;
+}
+
+ElementBase* GameLayer::prodeceElement(int type) {
+    std::vector<ElementBase*>& stack = elementPool[type];
+    if (!stack.empty()) {
+        ElementBase* element = stack.back();
+        stack.pop_back();
+        return element;
+    }
+    auto maker = ELEMENT_MAKERS.find(type);
+    if (maker == ELEMENT_MAKERS.end()) {
+        ElementBase* plain = ElementBase::create();
+        plain->retain();
+        looseElements.push_back(plain);
+        return plain;
+    }
+    ElementBase* element = maker->second.create();
+    if (maker->second.home == ElementHome::ITEM_BATCH)
+        itemBatch->addChild(element);
+    else
+        addChild(element);
+    return element;
+}
+
+void GameLayer::recycleElement(ElementBase* element) {
+    if (element) elementPool[element->getType()].push_back(element);
+}

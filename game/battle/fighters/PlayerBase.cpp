@@ -1,0 +1,865 @@
+#include "game/battle/fighters/PlayerBase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/RadialProgress.h"
+#include "engine/scene/RenderTarget.h"
+#include "engine/scene/SpriteBatch.h"
+#include "engine/scene/TextLabel.h"
+#include "game/app/BattleType.h"
+#include "game/app/Direction.h"
+#include "game/app/EventArgs.h"
+#include "game/app/RotateCache.h"
+#include "game/battle/arena/GameLayer.h"
+#include "game/battle/effects/BTarget.h"
+#include "game/battle/effects/BuffBase.h"
+#include "game/battle/effects/ElementBase.h"
+#include "game/battle/fighters/PlayerCommand.h"
+#include "game/data/AppCenter.h"
+
+namespace {
+
+// Arena bounds for a fighter's position: the upper bounds are 31 px inside the
+// arena, the lower ones 30.
+constexpr float MIN_X = 30, MAX_X = 3809, MIN_Y = 30, MAX_Y = 2849;
+constexpr float ASSIST_WINDOW = 6.0f;
+
+// What a command does after its gate let it through.
+enum class Effect { NONE, DAMAGE, GROW };
+// The reaction buff a command starts, read after the damage was applied.
+enum class Reaction {
+    NONE,
+    KNOCK_BACK,           // not knockedBack, alive
+    KNOCK_BACK_STANDING,  // not knockedBack, alive, not knockedDown
+    KNOCK_DOWN,           // not knockedDown, alive
+    TEAM_PUSH,            // not pushed, alive
+    FLY_KICK,  // alive: parrying and not knockedDown -> down, else not knockedBack -> back
+};
+
+struct CommandRule {
+    int command;
+    bool (PlayerBase::*gate)() const;  // null: no gate
+    Effect effect;
+    Reaction reaction;
+    int knockFactor;
+    int result;  // returned when the gate let the command through
+};
+
+// Every command a fighter accepts; control() reads nothing else.
+constexpr CommandRule CONTROL_TABLE[] = {
+    {CMD_PUNCH1, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_BACK, 3, 1},
+    {CMD_PUNCH2, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_BACK, 2, 1},
+    {CMD_PUNCH3, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_DOWN, 0, 1},
+    {CMD_TEAM_PUSH, &PlayerBase::isCanBeAttacked, Effect::NONE, Reaction::TEAM_PUSH, 0, 0},
+    {CMD_GROW, nullptr, Effect::GROW, Reaction::NONE, 0, 1},
+    {CMD_TORNADO_HIT, &PlayerBase::isCanBeTorAttacked, Effect::DAMAGE,
+     Reaction::KNOCK_BACK_STANDING, 2, 1},
+    {CMD_PARRY_COUNTER, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_DOWN, 0, 1},
+    {CMD_FLY_KICK_HIT, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::FLY_KICK, 2, 1},
+    {CMD_SPIN_HIT, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::NONE, 0, 1},
+    {CMD_HAMMER_HIT, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_DOWN, 0, 1},
+    {CMD_BOMB_HIT, &PlayerBase::isCanBeAttacked, Effect::DAMAGE, Reaction::KNOCK_DOWN, 0, 1},
+};
+
+const CommandRule* findRule(int command) {
+    for (const CommandRule& rule : CONTROL_TABLE)
+        if (rule.command == command) return &rule;
+    return nullptr;
+}
+
+// Flags a gate refuses on, one bit per fighter state flag.
+enum GateFlag : unsigned {
+    G_BACK = 1u << 0,
+    G_DOWN = 1u << 1,
+    G_PUSHED = 1u << 2,
+    G_INVUL = 1u << 3,
+    G_ROLL = 1u << 4,
+    G_PARRY = 1u << 5,
+    G_KICK = 1u << 6,
+    G_SPIN = 1u << 7,
+    G_THROW = 1u << 8,
+};
+
+constexpr unsigned GATE_MOVE = G_BACK | G_DOWN | G_PUSHED | G_ROLL | G_KICK;
+constexpr unsigned GATE_ROLL = G_BACK | G_DOWN | G_PUSHED | G_ROLL | G_PARRY | G_KICK | G_SPIN;
+constexpr unsigned GATE_ATTACK = G_BACK | G_DOWN | G_PARRY | G_KICK | G_SPIN;
+constexpr unsigned GATE_ROTATE = G_BACK | G_DOWN | G_PARRY | G_SPIN;
+constexpr unsigned GATE_SKILL = G_BACK | G_DOWN | G_ROLL | G_PARRY | G_KICK | G_SPIN;
+constexpr unsigned GATE_PROP = GATE_SKILL | G_THROW;
+constexpr unsigned GATE_TARGET = G_BACK | G_DOWN;
+constexpr unsigned GATE_BE_ATTACKED = G_DOWN | G_INVUL;
+constexpr unsigned GATE_BE_TOR_ATTACKED = G_INVUL;
+
+float readFloat(const EventArgs* args, const char* key) {
+    return args ? args->getFloat(key) : 0.0f;
+}
+
+int readInt(const EventArgs* args, const char* key) {
+    return args ? args->getInt(key) : 0;
+}
+
+// The reaction buff of an accepted command. Read after the damage, so a hit
+// that killed starts none.
+void react(PlayerBase& f, const CommandRule& rule, EventArgs* args) {
+    if (!f.alive) return;
+    switch (rule.reaction) {
+        case Reaction::KNOCK_BACK:
+            if (!f.knockedBack) f.attachKnockBack(rule.knockFactor);
+            break;
+        case Reaction::KNOCK_BACK_STANDING:
+            if (!f.knockedBack && !f.knockedDown) f.attachKnockBack(rule.knockFactor);
+            break;
+        case Reaction::KNOCK_DOWN:
+            if (!f.knockedDown) f.attachBuff(BUFF_ATTACKED_DOWN);
+            break;
+        case Reaction::TEAM_PUSH:
+            if (!f.pushed)
+                f.attachTeamPush(engine::Vec2(readFloat(args, "dirX"), readFloat(args, "dirY")));
+            break;
+        case Reaction::FLY_KICK:
+            if (f.parrying && !f.knockedDown)
+                f.attachBuff(BUFF_ATTACKED_DOWN);
+            else if (!f.knockedBack)
+                f.attachKnockBack(rule.knockFactor);
+            break;
+        case Reaction::NONE:
+            break;
+    }
+}
+
+// Punch state read by the gates. The punch buff is not written yet, so no
+// attached buff carries BUFF_ATTACK and these are never asked; they become
+// reads of its started / hitDone fields.
+bool attackStarted(const BuffBase*) {
+    return false;
+}
+bool attackPassedHit(const BuffBase*) {
+    return true;
+}
+
+}  // namespace
+
+PlayerBase* PlayerBase::create() {
+    return createFighter<PlayerBase>();
+}
+
+bool PlayerBase::init() {
+    setContentSize(engine::Size(0, 0));
+    weight = 0;
+    mpLmt = 100;
+    mps = 8;
+    moveSpd = 4;
+    dropRatio = isMultiBattle() ? 0.5f : 0.35f;
+    skillCnt = grade = exp = killCnt = assistCnt = deathCnt = 0;
+    attTech = hpTech = mpTech = 0;
+    skill2Use = skill3Use = nullptr;
+    skillLvl.fill(0);
+    // moveUse, attackUse and rollUse are created here once the action classes
+    // exist; until then the slots stay empty.
+    buildBody();
+    return true;
+}
+
+PlayerBase::~PlayerBase() {
+    for (BuffBase* buff : buffs) delete buff;
+}
+
+void PlayerBase::onEnter() {
+    engine::Sprite::onEnter();
+    // Permanent for the whole match, through death and revive.
+    attachBuff(BUFF_TARGET);
+    attachBuff(BUFF_MP_REGEN);
+    attachBuff(BUFF_MAGNET);
+}
+
+void PlayerBase::onExit() {
+    engine::Sprite::onExit();
+}
+
+void PlayerBase::cleanup() {
+    // Deliberately not the node clean-up: the fighter only frees what it owns.
+    // (The action slots are freed here once the action classes exist.)
+    for (BuffBase* buff : buffs) delete buff;
+    buffs.clear();
+}
+
+// --- per-frame phases ------------------------------------------------------
+
+void PlayerBase::step1(float dt) {
+    lastPos = getPosition();
+    // By index, re-reading the length: buffs appended during the walk run in
+    // this frame, and removing one does not skip its successor.
+    for (std::size_t i = 0; i < buffs.size();) {
+        BuffBase* buff = buffs[i];
+        if (buff->run(dt)) {
+            buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
+            if (GameLayer::_instance)
+                GameLayer::_instance->recycleBuff(buff);
+            else
+                delete buff;
+        } else {
+            ++i;
+        }
+    }
+    if (moving) playerMove();
+    mvAnimTime += dt;
+    assistTime += dt;
+    if (assistTime >= ASSIST_WINDOW) {
+        recentAttackers.clear();
+        assistTime = 0;
+    }
+}
+
+void PlayerBase::step2(float) {
+    if (!alive) return;
+    blocked = false;
+    engine::Vec2 p = getPosition();
+    engine::Vec2 clamped(std::clamp(p.x, MIN_X, MAX_X), std::clamp(p.y, MIN_Y, MAX_Y));
+    if (!(clamped == p)) blocked = true;
+    setPosition(clamped);
+
+    GameLayer* arena = GameLayer::_instance;
+    if (!arena) return;
+    engine::Vec2 cell = getIndex();
+    int col = static_cast<int>(cell.x), row = static_cast<int>(cell.y);
+    ElementBase* item = arena->cellItems[row][col];
+    if (item && item->getType() == ELEM_STONE) {
+        setPosition(lastPos);
+        blocked = true;
+    }
+    hitByFlyingElements(arena);
+}
+
+void PlayerBase::hitByFlyingElements(GameLayer* arena) {
+    engine::Vec2 cell = getIndex();
+    int col = static_cast<int>(cell.x), row = static_cast<int>(cell.y);
+    engine::Rect body = getBodyRect();
+    for (int r = row - 1; r <= row + 1; ++r) {
+        if (r < 0 || r >= ARENA_ROWS) continue;
+        for (int c = col - 1; c <= col + 1; ++c) {
+            if (c < 0 || c >= ARENA_COLS) continue;
+            std::vector<ElementBase*>& bucket = arena->cellBuckets[r][c];
+            for (std::size_t i = 0; i < bucket.size();) {
+                if (flyingElementHits(bucket[i], body))
+                    bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(i));
+                else
+                    ++i;
+            }
+        }
+    }
+}
+
+bool PlayerBase::flyingElementHits(ElementBase* element, const engine::Rect& body) {
+    // A tornado that can hurt this fighter and overlaps the body hurts it and
+    // stays in the bucket; a flying hammer whose hurt() succeeds is used up
+    // (true). The weapon classes (isCanHurt, hurt, their body rectangles) are
+    // not written yet, so every element is passed over for now.
+    (void)element;
+    (void)body;
+    return false;
+}
+
+void PlayerBase::step3(float) {
+    if (!alive) return;
+    moving = false;
+    goIdle();
+}
+
+void PlayerBase::goIdle() {
+    if (downMvDir != 0) changeDownMvAnimateIdle(downMvDir, true);
+    if (upMvDir != 0) changeUpMvAnimateIdle(upMvDir, true);
+}
+
+// --- commands --------------------------------------------------------------
+
+int PlayerBase::control(int command, EventArgs* args) {
+    const CommandRule* rule = findRule(command);
+    if (!rule) return 0;
+    if (rule->gate && !(this->*(rule->gate))()) return 0;
+    if (rule->effect == Effect::DAMAGE) addHp(-readFloat(args, "att"));
+    if (rule->effect == Effect::GROW) addWeight(readInt(args, "cnt"));
+    react(*this, *rule, args);
+    return rule->result;
+}
+
+void PlayerBase::hitSomeone(float damage) {
+    if (int l = skillLvl[3]; l > 0) addMp(static_cast<float>(l * 16));
+    if (int l = skillLvl[8]; l > 0) addHp(static_cast<float>(l * 0.25 * damage));
+    if (skillLvl[4] > 0 && isCanRotateAttack()) attachBuff(BUFF_ROTATE_HIT);
+    // Tornado launch and the speed-boost refresh come with their buff and
+    // weapon classes.
+}
+
+void PlayerBase::addEventListener(int, BuffHook) {}
+void PlayerBase::removeEventListener(int, BuffHook) {}
+
+// --- buffs -----------------------------------------------------------------
+
+BuffBase* PlayerBase::produce(int type) {
+    if (GameLayer::_instance) return GameLayer::_instance->produceBuff(type);
+    return new BuffBase(BUFF_NONE);
+}
+
+BuffBase* PlayerBase::attachBuff(int type) {
+    BuffBase* buff = produce(type);
+    buff->reset(this);
+    buffs.push_back(buff);
+    return buff;
+}
+
+// The reaction buffs take an argument through their own reset overload; until
+// those classes exist the buff is attached with the plain reset.
+BuffBase* PlayerBase::attachKnockBack(int factor) {
+    (void)factor;
+    return attachBuff(BUFF_ATTACKED_BACK);
+}
+
+BuffBase* PlayerBase::attachTeamPush(engine::Vec2 dir) {
+    (void)dir;
+    return attachBuff(BUFF_TEAM_PUSH);
+}
+
+BuffBase* PlayerBase::attachNoMatch(float seconds) {
+    (void)seconds;
+    return attachBuff(BUFF_NO_MATCH);
+}
+
+BuffBase* PlayerBase::findActiveBuff(int type) const {
+    for (BuffBase* buff : buffs)
+        if (buff->getType() == type && !buff->isDone()) return buff;
+    return nullptr;
+}
+
+int PlayerBase::countActiveBuffs(int type) const {
+    int n = 0;
+    for (BuffBase* buff : buffs)
+        if (buff->getType() == type && !buff->isDone()) ++n;
+    return n;
+}
+
+// --- construction and status plate ----------------------------------------
+
+namespace {
+
+struct GroupStyle {
+    engine::Color3B nameColor;
+    const char* hpFrame;
+};
+
+constexpr GroupStyle GROUP_STYLES[] = {
+    {{40, 240, 87}, "lvse.png"},  {{225, 137, 51}, "chenngse.png"},
+    {{134, 0, 225}, "zise.png"},  {{255, 0, 0}, "blue_white.png"},
+    {{165, 42, 42}, "blue.png"},  {{139, 69, 19}, "gray.png"},
+    {{255, 255, 0}, "green.png"}, {{255, 255, 255}, "white_blue.png"},
+    {{0, 0, 0}, "yellow.png"},
+};
+
+struct DirSpriteSpec {
+    const char* frame;
+    engine::Vec2 anchor;
+};
+
+// In suffix order 1, 3, 5, 6, 12.
+constexpr DirSpriteSpec DIR_SPRITES[] = {
+    {"nbk1.png", {0.52f, -0.28f}}, {"nbk3.png", {0.41f, -0.3f}},   {"nbk5.png", {0.34f, -0.26f}},
+    {"nbk6.png", {0.51f, -0.29f}}, {"nbk12.png", {0.51f, -0.21f}},
+};
+
+// Direction index 1..8 -> index into DIR_SPRITES (suffixes 12 1 3 5 6 5 3 1).
+constexpr int SUFFIX_OF_DIR[9] = {-1, 4, 0, 1, 2, 3, 2, 1, 0};
+
+}  // namespace
+
+void PlayerBase::buildBody() {
+    shadow = engine::Sprite::create("game/juese_shadow.png");
+    addChild(shadow);
+    downArmature = engine::Node::create();
+    addChild(downArmature);
+    dirBatch = engine::SpriteBatch::create("game/nbk.png");
+    addChild(dirBatch);
+    for (std::size_t i = 0; i < dirSprites.size(); ++i) {
+        dirSprites[i] = engine::Sprite::createWithSpriteFrameName(DIR_SPRITES[i].frame);
+        dirSprites[i]->setAnchorPoint(DIR_SPRITES[i].anchor);
+        dirSprites[i]->setVisible(false);
+        dirBatch->addChild(dirSprites[i]);
+    }
+    upArmature = engine::Node::create();
+    addChild(upArmature);
+    allArmature = engine::Node::create();
+    allArmature->setVisible(false);
+    addChild(allArmature);
+    for (engine::Node** effect : {&parryEffect, &bloodEffect, &upgradeEffect, &eatEffect}) {
+        *effect = engine::Node::create();
+        (*effect)->setVisible(false);
+        addChild(*effect);
+    }
+    bossIcon = engine::Sprite::create("game/icon_boss.png");
+    bossIcon->setPosition(-6, 126);
+    bossIcon->setVisible(false);
+    addChild(bossIcon);
+}
+
+namespace {
+
+engine::ProgressBar* makeBar(const char* frame) {
+    engine::ProgressBar* bar =
+        engine::ProgressBar::create(engine::Sprite::createWithSpriteFrameName(frame));
+    bar->setMidpoint(engine::Vec2(0, 0.5f));
+    bar->setBarChangeRate(engine::Vec2(1, 0));  // shrinks along x towards its left end
+    bar->setPercentage(100);
+    bar->setAnchorPoint(engine::Vec2(0, 0.5f));
+    return bar;
+}
+
+engine::TextLabel* makeLabel(const std::string& text, engine::Color3B color) {
+    engine::TextLabel* label = engine::TextLabel::create(text, "Arial", 14);
+    label->setColor(color);
+    return label;
+}
+
+}  // namespace
+
+void PlayerBase::setGroup(int g) {
+    group = g;
+    const GroupStyle& style = GROUP_STYLES[std::clamp(g, 0, 8)];
+    expRing =
+        engine::RadialProgress::create(engine::Sprite::createWithSpriteFrameName("jingdutiao.png"));
+    expRing->setMidpoint(engine::Vec2(0.5f, 0.5f));
+    expRing->setPercentage(0);
+    expRing->setPosition(-65, 75);
+    addChild(expRing);
+
+    plate = engine::Sprite::createWithSpriteFrameName("di.png");
+    plate->setPosition(-10, 75);
+    addChild(plate);
+    nameLabel = makeLabel("xxxxxxxx", style.nameColor);
+    nameLabel->setAnchorPoint(engine::Vec2(0, 0));
+    plate->addChild(nameLabel);
+    hpBar = makeBar(style.hpFrame);
+    hpBar->setPosition(36, 20);
+    plate->addChild(hpBar);
+    mpBar = makeBar("tili.png");
+    mpBar->setPosition(36, 11);
+    plate->addChild(mpBar);
+    gradeLabel = makeLabel("0", engine::Color3B::white());
+    gradeLabel->setPosition(16, 17);
+    plate->addChild(gradeLabel);
+    revive();
+}
+
+void PlayerBase::setName(const std::string& s) {
+    name = s;
+    if (!nameLabel) return;  // no plate yet: setGroup comes first
+    nameLabel->setString(s);
+    // Drawn once into a texture so no text is laid out per frame.
+    engine::Size size = nameLabel->getContentSize();
+    engine::RenderTarget* target =
+        engine::RenderTarget::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    target->renderNode(nameLabel);
+    nameSprite = engine::Sprite::createWithTexture(target->getTexture());
+    nameSprite->setPosition(87, 37);
+    nameSprite->setScaleY(-1);  // render targets store their rows upside down
+    nameLabel->getParent()->addChild(nameSprite);
+    nameLabel->setVisible(false);
+}
+
+// --- stats -----------------------------------------------------------------
+
+bool PlayerBase::isMultiBattle() {
+    return AppCenter::GetInstance()->getBattleType() == BATTLE_MULTI;
+}
+
+void PlayerBase::recomputeStats() {
+    weightRatio = 1 - static_cast<float>(3000 - weight) / 3000;
+    if (weightRatio > 1) weightRatio = 1;
+    bodyScale = static_cast<float>(weightRatio * 0.35 + 0.5);
+    for (engine::Node* part :
+         {upArmature, downArmature, static_cast<engine::Node*>(dirBatch), allArmature})
+        if (part) part->setScaleY(bodyScale);
+    if (shadow) shadow->setScale(bodyScale + 0.25f);
+    hpLmt = (hpTech + 1) * 1500 + weightRatio * 6500;
+    setAtt((attTech + 1) * 350 + weightRatio * 200);
+}
+
+void PlayerBase::setAtt(float v) {
+    att = v;
+}
+
+float PlayerBase::getAtt() {
+    return static_cast<float>(att * (1 + 0.2 * skillLvl[7]));
+}
+
+float PlayerBase::getMpLmt() const {
+    return static_cast<float>(skillLvl[6] * 25) + mpLmt + mpTech;
+}
+
+void PlayerBase::addMp(float delta) {
+    mp += delta;
+    float limit = getMpLmt();
+    if (mp > limit) mp = limit;
+    if (mpBar) mpBar->setPercentage(mp / limit * 100);
+}
+
+void PlayerBase::addHp(float delta) {
+    hp += delta;
+    if (hp < 0) {
+        hp = 0;
+        attachBuff(BUFF_DEATH);
+        // The gems the weight loss would scatter come with the gem element.
+        addWeight(static_cast<int>(static_cast<float>(-weight) * dropRatio));
+    } else if (hp > getHpLmt()) {
+        hp = getHpLmt();
+    }
+    if (hpBar) hpBar->setPercentage(hp / getHpLmt() * 100);
+}
+
+void PlayerBase::addWeight(int n) {
+    float old = getHpLmt();
+    weight += n;
+    recomputeStats();
+    if (n < 0) return;
+    float gain = hpLmt - old;
+    if (n > 3) {
+        addHp(gain * 1.25f);
+        addExp(5);
+    } else {
+        addHp(gain * 2.5f);
+        if (n != 0) addExp(n);
+    }
+}
+
+void PlayerBase::addExp(int n) {
+    exp += n;
+    int need = (grade + 1) * 44;
+    if (exp >= need) {
+        exp -= need;
+        upgrade();
+    }
+    if (expRing)
+        expRing->setPercentage(static_cast<float>(static_cast<int>(
+            static_cast<float>(exp) / static_cast<float>((grade + 1) * 44) * 100)));
+}
+
+void PlayerBase::upgrade() {
+    raiseGrade();
+    if (skillCnt <= 4) {
+        std::array<int, 3> offer = getSkillSelect();
+        learnSkill(offer[lrand48() % 3] + 1);
+        ++skillCnt;
+    }
+    playUpgradeEffect();
+}
+
+void PlayerBase::raiseGrade() {
+    ++grade;
+    if (gradeLabel) gradeLabel->setString(std::to_string(grade));
+}
+
+// Playing "shengji" waits for the armature player; the effect is shown.
+void PlayerBase::playUpgradeEffect() {
+    if (upgradeEffect) upgradeEffect->setVisible(true);
+}
+
+std::array<int, 3> PlayerBase::getSkillSelect() const {
+    std::array<int, 3> offer{};
+    int count = 0;
+    while (count < 3) {
+        int v = static_cast<int>(lrand48() % 10);
+        if (std::find(offer.begin(), offer.begin() + count, v) == offer.begin() + count)
+            offer[count++] = v;
+    }
+    return offer;
+}
+
+void PlayerBase::learnSkill(int skill) {
+    if (skill < 1 || skill > 10) return;
+    ++skillLvl[skill];
+    if (skill == 9 || skill == 10) setSkill2(skill);
+}
+
+int PlayerBase::getSkillLvl(int skill) const {
+    return skill >= 1 && skill <= 10 ? skillLvl[skill] : 0;
+}
+
+void PlayerBase::setFirstSkill(int) {
+    long r = lrand48() % 100;
+    int skill = r <= 39 ? 1 : r <= 69 ? 10 : r <= 89 ? 9 : r <= 95 ? 2 : 4;
+    learnSkill(skill);
+    ++skillCnt;
+}
+
+// The action classes for the skill-2 and prop slots are not written yet; the
+// slots stay empty.
+void PlayerBase::setSkill2(int) {}
+void PlayerBase::setSkill3(int) {}
+
+void PlayerBase::assistCount(int attackerId) {
+    if (alive) {
+        assistTime = 0;
+        if (std::find(recentAttackers.begin(), recentAttackers.end(), attackerId) ==
+            recentAttackers.end())
+            recentAttackers.push_back(attackerId);
+        return;
+    }
+    GameLayer* arena = GameLayer::_instance;
+    if (!arena) return;
+    auto fighterAt = [arena](int i) -> PlayerBase* {
+        return i >= 0 && i < FIGHTER_COUNT ? arena->fighters[i] : nullptr;
+    };
+    if (PlayerBase* killer = fighterAt(attackerId)) killer->addKillCnt();
+    for (int helper : recentAttackers)
+        if (helper != attackerId)
+            if (PlayerBase* f = fighterAt(helper)) f->addAssistCnt();
+    addDeathCnt();
+}
+
+void PlayerBase::addKillCnt() {
+    ++killCnt;
+    if (GameLayer::_instance) GameLayer::_instance->firstBlood = true;
+}
+void PlayerBase::addAssistCnt() {
+    ++assistCnt;
+}
+void PlayerBase::addDeathCnt() {
+    ++deathCnt;
+}
+
+void PlayerBase::addAttNum() {
+    ++attNum;
+    if (attNum > 2 || !isHaveNextAttack()) attNum = 0;
+}
+
+void PlayerBase::playAttSound() {}
+void PlayerBase::parryOver() {
+    parrying = false;
+}
+
+engine::Vec2 PlayerBase::getIndex() const {
+    engine::Vec2 p = getPosition();
+    return engine::Vec2(static_cast<float>(static_cast<int>(p.x / 60)),
+                        static_cast<float>(static_cast<int>(p.y / 60)));
+}
+
+engine::Rect PlayerBase::getBodyRect() const {
+    engine::Vec2 p = getPosition();
+    float w = 100 * bodyScale, h = 90 * bodyScale;
+    float cy = p.y + 32 * bodyScale;
+    return engine::Rect(p.x - w / 2, cy - h / 2, w, h);
+}
+
+engine::Rect PlayerBase::getAttractRect() const {
+    engine::Vec2 p = getPosition();
+    double m = skillLvl[1] * 0.65 + 1.15;
+    auto w = static_cast<float>(m * 100), h = static_cast<float>(m * 90);
+    float cy = p.y + 32 * bodyScale;
+    return engine::Rect(p.x - w / 2, cy - h / 2, w, h);
+}
+
+// --- gates and queries -----------------------------------------------------
+
+bool PlayerBase::gateOpen(unsigned refusing) const {
+    if (!alive) return false;
+    const std::pair<unsigned, bool> flags[] = {
+        {G_BACK, knockedBack},   {G_DOWN, knockedDown}, {G_PUSHED, pushed},
+        {G_INVUL, invulnerable}, {G_ROLL, rolling},     {G_PARRY, parrying},
+        {G_KICK, flyKicking},    {G_SPIN, spinning},    {G_THROW, throwing},
+    };
+    for (const auto& [bit, set] : flags)
+        if ((refusing & bit) && set) return false;
+    return true;
+}
+
+bool PlayerBase::isCanMove() {
+    return gateOpen(GATE_MOVE);
+}
+bool PlayerBase::isCanRoll() {
+    return gateOpen(GATE_ROLL) && mp >= 40;
+}
+bool PlayerBase::isCanAttack() {
+    if (!gateOpen(GATE_ATTACK)) return false;
+    // A punch may be queued only once the running one has passed its hit.
+    for (BuffBase* buff : buffs)
+        if (buff->getType() == BUFF_ATTACK && !buff->isDone() && !attackPassedHit(buff))
+            return false;
+    return true;
+}
+bool PlayerBase::isCanRotateAttack() {
+    return gateOpen(GATE_ROTATE);
+}
+bool PlayerBase::isCanParry() {
+    return gateOpen(GATE_SKILL) && mp >= 65;
+}
+bool PlayerBase::isCanFlyKick() {
+    return gateOpen(GATE_SKILL) && mp >= 60;
+}
+bool PlayerBase::isCanUseProp() {
+    return gateOpen(GATE_PROP);
+}
+bool PlayerBase::isCanThrowProp() {
+    return gateOpen(GATE_SKILL);
+}
+bool PlayerBase::isCanUseBlood() {
+    return gateOpen(GATE_PROP) && !findActiveBuff(BUFF_ADD_BLOOD);
+}
+bool PlayerBase::isCanTarget() const {
+    return gateOpen(GATE_TARGET);
+}
+bool PlayerBase::isCanBeAttacked() const {
+    return gateOpen(GATE_BE_ATTACKED);
+}
+bool PlayerBase::isCanBeTorAttacked() const {
+    return gateOpen(GATE_BE_TOR_ATTACKED);
+}
+
+bool PlayerBase::isTarget() const {
+    auto* target = static_cast<BTarget*>(findActiveBuff(BUFF_TARGET));
+    return target && target->hasTarget;
+}
+
+bool PlayerBase::isAttacking() const {
+    for (BuffBase* buff : buffs)
+        if (buff->getType() == BUFF_ATTACK && !buff->isDone() && attackStarted(buff)) return true;
+    return spinning;
+}
+
+bool PlayerBase::isHaveNextAttack() const {
+    return countActiveBuffs(BUFF_ATTACK) > 1;
+}
+
+// --- walking ---------------------------------------------------------------
+
+float PlayerBase::getMoveSpd() const {
+    float f = 1;
+    if (hitSpeedUp) f = static_cast<float>(1 + skillLvl[5] * 0.25);
+    if (parrying) f = static_cast<float>(f * 0.4);
+    return f * moveSpd;
+}
+
+void PlayerBase::playerMove() {
+    setPosition(getPosition() + moveDir * getMoveSpd());
+    RotateCache* rc = RotateCache::GetInstance();
+    float a = rc->ToAngle(moveDir);
+    int d = rc->getEightFromAngle(a);
+    bool mirror = a >= -90 && a < 90;
+    if (changeUpMvAnimate(d, true)) setMvUpAnimateMirror(mirror);
+    if (changeDownMvAnimate(d, true)) setMvDownAnimateMirror(mirror);
+}
+
+// --- revive ----------------------------------------------------------------
+
+void PlayerBase::revive() {
+    upMvDir = downMvDir = DIR_DOWN;
+    upIdleDir = downIdleDir = 0;
+    attNum = 0;
+    moveDir = faceDir = attDir = engine::Vec2(0, -1);
+    targetId = -1;
+    mvAnimTime = 0;
+    hp = getHpLmt();
+    mp = getMpLmt();
+    moving = knockedBack = knockedDown = false;
+    alive = true;
+    pushed = invulnerable = rolling = hitSpeedUp = parrying = flyKicking = spinning = throwing =
+        false;
+    placeOnFreeCell();
+    upArmature->setVisible(true);
+    downArmature->setVisible(true);
+    dirBatch->setVisible(true);
+    allArmature->setVisible(false);
+    addWeight(0);
+    addHp(0);
+    for (engine::Node* part : {downArmature, static_cast<engine::Node*>(dirBatch), upArmature})
+        part->setScaleX(bodyScale);
+    attachNoMatch(2.0f);
+    assistTime = 0;
+    recentAttackers.clear();
+}
+
+void PlayerBase::placeOnFreeCell() {
+    GameLayer* arena = GameLayer::_instance;
+    long col, row;
+    do {
+        col = lrand48() % ARENA_COLS;
+        row = lrand48() % ARENA_ROWS;
+    } while (arena && arena->cellItems[row][col]);
+    setPosition(static_cast<float>(col * 60 + 30), static_cast<float>(row * 60 + 30));
+}
+
+void PlayerBase::onPlayerDie() {
+    revive();
+}
+
+// --- half-body animation switches -----------------------------------------
+// The direction bookkeeping, direction sprites and mirroring are complete;
+// starting the named armature animation waits for the armature player.
+
+bool PlayerBase::changeUpMvAnimate(int d, bool byMove) {
+    if (byMove && isTarget()) return false;
+    if (isAttacking() || throwing) {
+        if (d != upMvDir) {
+            upMvDir = d;
+            upIdleDir = 0;
+        }
+        return false;
+    }
+    if (d != upMvDir || mvAnimTime >= 0.85f) {
+        upMvDir = d;
+        upIdleDir = 0;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerBase::changeUpMvAnimateIdle(int d, bool byMove) {
+    if (byMove && isTarget()) return false;
+    if (isAttacking() || throwing) {
+        if (d != upIdleDir) {
+            upIdleDir = d;
+            upMvDir = 0;
+        }
+        return false;
+    }
+    if (d != upIdleDir) {
+        upIdleDir = d;
+        upMvDir = 0;
+        return true;
+    }
+    return false;
+}
+
+bool PlayerBase::changeDownMvAnimate(int d, bool byMove) {
+    if (byMove ? (isTarget() && !isAttacking()) : (!isTarget() || isAttacking())) return false;
+    if (d == downMvDir && mvAnimTime < 0.85f) return false;
+    showDownDirSprite(d);
+    downMvDir = d;
+    downIdleDir = 0;
+    mvAnimTime = 0;
+    return true;
+}
+
+bool PlayerBase::changeDownMvAnimateIdle(int d, bool byMove) {
+    if ((byMove && isTarget()) || d == downIdleDir) return false;
+    showDownDirSprite(d);
+    downIdleDir = d;
+    downMvDir = 0;
+    return true;
+}
+
+void PlayerBase::showDownDirSprite(int d) {
+    for (engine::Sprite* s : dirSprites)
+        if (s) s->setVisible(false);
+    if (d >= 1 && d <= 8 && dirSprites[SUFFIX_OF_DIR[d]])
+        dirSprites[SUFFIX_OF_DIR[d]]->setVisible(true);
+}
+
+void PlayerBase::setMvUpAnimateMirror(bool m) {
+    if (upArmature) upArmature->setScaleX(m ? -bodyScale : bodyScale);
+}
+
+void PlayerBase::setMvDownAnimateMirror(bool m) {
+    if (downArmature) downArmature->setScaleX(m ? -bodyScale : bodyScale);
+    if (dirBatch) dirBatch->setScaleX(m ? -bodyScale : bodyScale);
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+class Node;
+class ProgressBar;
+class RadialProgress;
+class SpriteBatch;
+class TextLabel;
+}  // namespace engine
+
+class BuffBase;
+class ElementBase;
+class EventArgs;
+class GameLayer;
+class UseBase;
+
+// One fighter on the arena. Holds every piece of fighter state; the arena
+// drives it with step1/step2/step3 once per frame, phase by phase for all nine
+// fighters. Everything done to a fighter from outside is a command delivered
+// through control(); everything it does over time is a buff in `buffs`.
+//
+// Contract for subclasses: step1 runs for dead fighters too (their buffs move
+// them), step2 and step3 must do nothing while !alive. Overrides of init()
+// call the base first. The fighter owns its actions and attached buffs and
+// frees them in cleanup(), which does not run the engine node clean-up.
+class PlayerBase : public engine::Sprite {
+public:
+    static PlayerBase* create();
+    // Frees attached buffs still held (a fighter destroyed without clean-up).
+    ~PlayerBase() override;
+
+    // Builds the body and the defaults; the factory deletes the fighter and
+    // returns null when it fails.
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+
+    // --- per-frame phases --------------------------------------------------
+    virtual void step1(float dt);
+    virtual void step2(float dt);
+    virtual void step3(float dt);
+
+    // Applies a command; 1 when accepted, 0 when refused or unknown.
+    virtual int control(int command, EventArgs* args);
+    virtual void hitSomeone(float damage);
+    // Hooks kept for buffs; they keep no registry and nothing calls them.
+    using BuffHook = void (BuffBase::*)(EventArgs*);
+    virtual void addEventListener(int key, BuffHook hook);
+    virtual void removeEventListener(int key, BuffHook hook);
+
+    virtual void revive();
+    virtual void onPlayerDie();
+
+    // --- action gates --------------------------------------------------------
+    virtual bool isCanMove();
+    virtual bool isCanRoll();
+    virtual bool isCanAttack();
+    virtual bool isCanRotateAttack();
+    virtual bool isCanParry();
+    virtual bool isCanFlyKick();
+    virtual bool isCanUseProp();
+    virtual bool isCanThrowProp();
+    virtual bool isCanUseBlood();
+    bool isCanTarget() const;
+    bool isCanBeAttacked() const;
+    bool isCanBeTorAttacked() const;
+
+    virtual void parryOver();
+    virtual void setSkill2(int id);
+    virtual void setSkill3(int prop);
+    virtual void addAttNum();
+    virtual void playAttSound();
+    virtual float getAtt();
+    virtual void setAtt(float v);
+    virtual void upgrade();
+    virtual void setFirstSkill(int id);
+    virtual void addKillCnt();
+    virtual void addAssistCnt();
+    virtual void addDeathCnt();
+
+    // --- state queries -------------------------------------------------------
+    bool isTarget() const;
+    bool isAttacking() const;
+    bool isHaveNextAttack() const;
+    void resetAttNum() { attNum = 0; }
+
+    // --- walking -------------------------------------------------------------
+    void setMoveDir(engine::Vec2 dir) { moveDir = dir; }
+    float getMoveSpd() const;
+    void playerMove();
+
+    // --- accessors and stats -------------------------------------------------
+    int getId() const { return id; }
+    void setId(int v) { id = v; }
+    int getGroup() const { return group; }
+    float getHp() const { return hp; }
+    float getHpLmt() const { return hpLmt; }
+    float getMp() const { return mp; }
+    float getMps() const { return mps; }
+    void setHpLmt(float v) { hpLmt = v; }
+    void setMpLmt(float v) { mpLmt = v; }
+    void setMps(float v) { mps = v; }
+    float getMpLmt() const;
+    void addMp(float delta);
+    void addHp(float delta);
+    void addWeight(int n);
+    void addExp(int n);
+    void assistCount(int attackerId);
+    void learnSkill(int id);
+    int getSkillLvl(int id) const;
+    std::array<int, 3> getSkillSelect() const;
+    // Arena cell (col, row) of the position, as whole numbers in floats.
+    engine::Vec2 getIndex() const;
+    engine::Rect getBodyRect() const;
+    // Pickup attraction area, grown by the "Magnet" skill.
+    engine::Rect getAttractRect() const;
+
+    void setGroup(int g);
+    void setName(const std::string& s);
+    const std::string& getName() const { return name; }
+
+    // produceBuff + reset + append: the single way buffs get attached.
+    BuffBase* attachBuff(int type);
+    BuffBase* attachKnockBack(int factor);
+    BuffBase* attachTeamPush(engine::Vec2 dir);
+    BuffBase* attachNoMatch(float seconds);
+    // First attached buff of that number that is not done, or null.
+    BuffBase* findActiveBuff(int type) const;
+    int countActiveBuffs(int type) const;
+
+    // --- animation switches (bookkeeping only until armatures exist) ---------
+    bool changeUpMvAnimate(int d, bool byMove);
+    bool changeUpMvAnimateIdle(int d, bool byMove);
+    bool changeDownMvAnimate(int d, bool byMove);
+    bool changeDownMvAnimateIdle(int d, bool byMove);
+    void setMvUpAnimateMirror(bool m);
+    void setMvDownAnimateMirror(bool m);
+
+    // --- fighter state (read and written by buffs, actions and the arena) ----
+    int id = 0;
+    int group = 0;
+    engine::Vec2 lastPos;
+    float mvAnimTime = 0;
+    int upMvDir = 0;
+    int upIdleDir = 0;
+    int downMvDir = 0;
+    int downIdleDir = 0;
+    UseBase* moveUse = nullptr;
+    UseBase* attackUse = nullptr;
+    UseBase* rollUse = nullptr;
+    UseBase* skill2Use = nullptr;
+    UseBase* skill3Use = nullptr;
+    std::vector<BuffBase*> buffs;
+    bool moving = false;
+    bool knockedBack = false;
+    bool knockedDown = false;
+    bool alive = false;
+    bool pushed = false;
+    bool invulnerable = false;
+    bool rolling = false;
+    bool hitSpeedUp = false;
+    bool parrying = false;
+    bool flyKicking = false;
+    bool spinning = false;
+    bool throwing = false;
+    // Animation slots: plain nodes until the armature player exists.
+    engine::Node* upArmature = nullptr;
+    engine::Node* downArmature = nullptr;
+    engine::Node* allArmature = nullptr;
+    engine::Node* parryEffect = nullptr;
+    engine::Node* bloodEffect = nullptr;
+    engine::Node* upgradeEffect = nullptr;
+    engine::Node* eatEffect = nullptr;
+    engine::Sprite* shadow = nullptr;
+    engine::Sprite* bossIcon = nullptr;
+    engine::SpriteBatch* dirBatch = nullptr;
+    std::array<engine::Sprite*, 5> dirSprites{};
+    int weight = 0;
+    float weightRatio = 0;
+    float bodyScale = 0;
+    std::array<int, 11> skillLvl{};  // indexed by skill id 1..10
+    int attNum = 0;
+    engine::Vec2 moveDir;
+    engine::Vec2 faceDir;
+    int targetId = -1;
+    engine::Vec2 attDir;
+    bool blocked = false;
+    float hpLmt = 0;
+    float hp = 0;
+    float mpLmt = 0;
+    float mp = 0;
+    float att = 0;
+    float mps = 0;
+    float moveSpd = 0;
+    int grade = 0;
+    int exp = 0;
+    engine::ProgressBar* hpBar = nullptr;
+    engine::ProgressBar* mpBar = nullptr;
+    engine::RadialProgress* expRing = nullptr;
+    engine::TextLabel* gradeLabel = nullptr;
+    int skillCnt = 0;
+    std::string name;
+    engine::TextLabel* nameLabel = nullptr;
+    int killCnt = 0;
+    int assistCnt = 0;
+    int deathCnt = 0;
+    std::vector<int> recentAttackers;
+    float assistTime = 0;
+    float dropRatio = 0;
+    float attTech = 0;
+    float hpTech = 0;
+    float mpTech = 0;
+
+    engine::Sprite* plate = nullptr;       // status plate, parent of bars and labels
+    engine::Sprite* nameSprite = nullptr;  // the name, drawn once into a texture
+
+protected:
+    PlayerBase() = default;
+
+    // Allocates, initialises and autoreleases a fighter; null if init() fails.
+    template <class T>
+    static T* createFighter() {
+        T* fighter = new T();
+        if (!fighter->init()) {
+            delete fighter;
+            return nullptr;
+        }
+        fighter->autorelease();
+        return fighter;
+    }
+
+    static bool isMultiBattle();
+    void goIdle();
+    // The parts of a level-up every fighter shares.
+    void raiseGrade();
+    void playUpgradeEffect();
+
+private:
+    void buildBody();
+    void recomputeStats();
+    void hitByFlyingElements(GameLayer* arena);
+    bool flyingElementHits(ElementBase* element, const engine::Rect& body);
+    bool gateOpen(unsigned refusingFlags) const;
+    BuffBase* produce(int type);
+    void placeOnFreeCell();
+    void showDownDirSprite(int suffixIndex);
+};
