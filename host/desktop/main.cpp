@@ -1,6 +1,150 @@
-#include <cstdio>
+// The desktop host: command line, resource root, and one of three modes:
+// a window, an offscreen screenshot, or headless.
+#include <SDL.h>
+#include <SDL_image.h>
 
-int main() {
-    std::puts("brawler: not yet playable");
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Renderer.h"
+#include "game/app/GameApplication.h"
+#include "game/ui/battle/KeyboardPadAdapter.h"
+#include "host/desktop/CommandLine.h"
+#include "host/desktop/DemoScene.h"
+#include "host/desktop/DesktopWindow.h"
+#include "host/desktop/PresentGate.h"
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The game names files under "res/", so the root is the folder holding res/.
+// --res may name either that folder or res/ itself; by default res/ is looked
+// for next to the executable and up to two folders above it (the build tree).
+std::string resourceRoot(const std::string& option) {
+    if (!option.empty()) {
+        if (isDirectory(option + "/res")) return option;
+        return option + "/..";
+    }
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "./";
+    SDL_free(base);
+    for (int up = 0; up < 3; ++up) {
+        if (isDirectory(dir + "res")) return dir;
+        dir += "../";
+    }
+    return ".";
+}
+
+void launch(GameApplication& app, const CommandLine& options) {
+    GameApplication::setMusicControl(
+        {[] { engine::AudioEngine::instance().pauseBackgroundMusic(); },
+         [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
+    if (options.demo) app.setTitleSceneCreator([] { return DemoScene::create(); });
+    if (app.run() != 0) {
+        std::fprintf(stderr, "brawler: start-up failed\n");
+        std::exit(1);
+    }
+    // The profile seeds the generator from the clock at launch; --seed replaces that.
+    if (options.seed) srand48(*options.seed);
+}
+
+int runScreenshot(const CommandLine& options) {
+    engine::OffscreenRenderer offscreen(options.windowWidth, options.windowHeight);
+    if (!offscreen.surface()) return 1;
+    PresentGate gate(offscreen);
+    engine::setActiveRenderer(&gate);
+    GameApplication app;
+    launch(app, options);
+    engine::Director& director = engine::Director::instance();
+    director.setFrameSize(offscreen.outputSize());
+    for (long frame = 1; frame <= options.atFrame; ++frame) {
+        gate.setOpen(frame == options.atFrame);
+        director.drawFrame();
+    }
+    bool ok = offscreen.savePng(options.screenshot);
+    engine::setActiveRenderer(nullptr);
+    if (!ok) {
+        std::fprintf(stderr, "brawler: cannot write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    std::printf("brawler: wrote frame %ld to %s\n", options.atFrame, options.screenshot.c_str());
     return 0;
+}
+
+int runHeadless(const CommandLine& options) {
+    GameApplication app;
+    launch(app, options);
+    for (long frame = 0; frame < options.frames; ++frame) engine::Director::instance().drawFrame();
+    std::printf("brawler: the headless match is not available yet (battle %s); nothing to play\n",
+                options.battle.c_str());
+    return 0;
+}
+
+bool hasDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool real = driver && std::strcmp(driver, "dummy") != 0 &&
+                std::strcmp(driver, "offscreen") != 0 && SDL_GetNumVideoDisplays() > 0;
+    if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+int runWindow(const CommandLine& options) {
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    auto window = std::make_unique<DesktopWindow>();
+    DesktopWindow::Settings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.fullscreen = options.fullscreen;
+    settings.speed = options.speed;
+    settings.frames = options.frames;
+    if (!window->open(settings)) {
+        window.reset();
+        return runHeadless(options);
+    }
+    window->activateRenderer();
+    KeyboardPadAdapter adapter(window->pad());
+    GameApplication app;
+    launch(app, options);
+    window->run(&app);
+    engine::Director::instance().reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options = CommandLine::parse(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "brawler: %s\n%s", options.error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    engine::FileUtils::instance().setResourceRoot(resourceRoot(options.res));
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        status = runScreenshot(options);
+    } else if (options.headless || !hasDisplay()) {
+        status = runHeadless(options);
+    } else {
+        status = runWindow(options);
+    }
+    engine::AudioEngine::instance().shutdown();
+    SDL_Quit();
+    return status;
 }

@@ -1,0 +1,41 @@
+#include "engine/render/OffscreenRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+SDL_Surface* makeSurface(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) log("render: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+    return s;
+}
+}  // namespace
+
+OffscreenRenderer::OffscreenRenderer(int width, int height)
+    : OffscreenRenderer(makeSurface(width, height)) {}
+
+OffscreenRenderer::OffscreenRenderer(SDL_Surface* surface)
+    : SdlRenderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr), surface_(surface) {}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    releaseRenderer();  // it draws into the surface, so it goes first
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* OffscreenRenderer::readPixels() {
+    if (!surface_) return nullptr;
+    return SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+bool OffscreenRenderer::savePng(const std::string& path) {
+    if (!surface_) return false;
+    bool ok = IMG_SavePNG(surface_, path.c_str()) == 0;
+    if (!ok) log("render: cannot write %s: %s", path.c_str(), SDL_GetError());
+    return ok;
+}
+
+}  // namespace engine

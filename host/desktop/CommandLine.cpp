@@ -1,0 +1,130 @@
+#include "host/desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+bool toLong(const char* text, long min, long max, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool toWindowSize(const char* text, int& w, int& h) {
+    const char* x = text ? std::strchr(text, 'x') : nullptr;
+    if (!x) return false;
+    std::string width(text, x);
+    long lw = 0, lh = 0;
+    if (!toLong(width.c_str(), 64, 16384, lw) || !toLong(x + 1, 64, 16384, lh)) return false;
+    w = int(lw);
+    h = int(lh);
+    return true;
+}
+
+struct Flag {
+    const char* name;
+    bool takesValue;
+    // Returns false when the value is not acceptable.
+    std::function<bool(CommandLine&, const char*)> apply;
+};
+
+const Flag FLAGS[] = {
+    {"--help", false, [](CommandLine& c, const char*) { return c.help = true; }},
+    {"--headless", false, [](CommandLine& c, const char*) { return c.headless = true; }},
+    {"--demo", false, [](CommandLine& c, const char*) { return c.demo = true; }},
+    {"--fullscreen", false, [](CommandLine& c, const char*) { return c.fullscreen = true; }},
+    {"--battle", true,
+     [](CommandLine& c, const char* v) {
+         c.battle = v;
+         return c.battle == "single" || c.battle == "multi";
+     }},
+    {"--seed", true,
+     [](CommandLine& c, const char* v) {
+         long s = 0;
+         if (!toLong(v, 0, 0x7fffffffL, s)) return false;
+         c.seed = s;
+         return true;
+     }},
+    {"--frames", true,
+     [](CommandLine& c, const char* v) { return toLong(v, 0, 1L << 40, c.frames); }},
+    {"--screenshot", true,
+     [](CommandLine& c, const char* v) {
+         c.screenshot = v;
+         return !c.screenshot.empty();
+     }},
+    {"--at-frame", true,
+     [](CommandLine& c, const char* v) { return toLong(v, 1, 1L << 30, c.atFrame); }},
+    {"--profile", true,
+     [](CommandLine& c, const char* v) {
+         c.profile = v;
+         return !c.profile.empty();
+     }},
+    {"--res", true,
+     [](CommandLine& c, const char* v) {
+         c.res = v;
+         return !c.res.empty();
+     }},
+    {"--window", true,
+     [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
+    {"--speed", true,
+     [](CommandLine& c, const char* v) {
+         long s = 0;
+         if (!toLong(v, 1, 1000, s)) return false;
+         c.speed = int(s);
+         return true;
+     }},
+};
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, const char* const* argv) {
+    CommandLine c;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        const Flag* flag = nullptr;
+        for (const Flag& f : FLAGS)
+            if (arg == f.name) flag = &f;
+        if (!flag) {
+            c.error = "unknown option " + std::string(arg);
+            return c;
+        }
+        const char* value = nullptr;
+        if (flag->takesValue) {
+            if (i + 1 >= argc) {
+                c.error = std::string(arg) + " needs a value";
+                return c;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(c, value)) {
+            c.error = "bad value for " + std::string(arg) + ": " + (value ? value : "");
+            return c;
+        }
+    }
+    return c;
+}
+
+const char* CommandLine::usage() {
+    return "usage: brawler [options]\n"
+           "  --headless             play a whole match without a window and print the results\n"
+           "  --battle single|multi  battle type of the headless match (default single)\n"
+           "  --seed N               seed of the random generator instead of the clock\n"
+           "  --frames N             stop after N game frames\n"
+           "  --screenshot FILE      render offscreen and write frame --at-frame N as PNG\n"
+           "  --at-frame N           frame of the screenshot (default 1)\n"
+           "  --profile PATH         profile file (default under $XDG_DATA_HOME)\n"
+           "  --res DIR              resource folder (default: res/ next to the executable)\n"
+           "  --window WxH           window size in pixels (default 960x540)\n"
+           "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --speed N              game frames per presented frame (default 1)\n"
+           "  --demo                 show the engine demo scene\n"
+           "  --help                 this text\n";
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The options of the brawler executable.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;
+    bool fullscreen = false;
+    std::string battle = "single";  // single | multi
+    std::optional<long> seed;
+    long frames = -1;  // stop after this many game frames; -1 = run until closed
+    std::string screenshot;
+    long atFrame = 1;
+    std::string profile;
+    std::string res;
+    int windowWidth = 960, windowHeight = 540;
+    int speed = 1;      // game frames per presented frame
+    std::string error;  // set when the arguments were refused
+
+    static CommandLine parse(int argc, const char* const* argv);
+    static const char* usage();
+};

@@ -1,0 +1,167 @@
+#include "host/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/TouchDispatcher.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/WindowRenderer.h"
+#include "host/desktop/PresentGate.h"
+
+using engine::Director;
+
+DesktopWindow::DesktopWindow() = default;
+
+DesktopWindow::~DesktopWindow() {
+    if (engine::activeRenderer() == gate_.get()) engine::setActiveRenderer(nullptr);
+    gate_.reset();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool DesktopWindow::open(const Settings& settings) {
+    settings_ = settings;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Brawler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width, settings.height, flags);
+    if (!window_) {
+        engine::log("desktop: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<engine::WindowRenderer>(window_);
+    if (!renderer_->valid()) return false;
+    gate_ = std::make_unique<PresentGate>(*renderer_);
+    updateFrameSize();
+    return true;
+}
+
+void DesktopWindow::activateRenderer() {
+    engine::setActiveRenderer(gate_.get());
+}
+
+void DesktopWindow::updateFrameSize() {
+    // The drawable size, which differs from the window size on HiDPI screens.
+    Director::instance().setFrameSize(renderer_->outputSize());
+}
+
+void DesktopWindow::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateFrameSize();
+}
+
+void DesktopWindow::run(engine::Application* app) {
+    Director& director = Director::instance();
+    engine::FramePacer pacer(SDL_GetPerformanceFrequency(), director.getAnimationInterval(),
+                             settings_.speed);
+    pacer.start(SDL_GetPerformanceCounter());
+    uint64_t reportedSkips = 0;
+    long framesRun = 0;
+    while (!quit_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, app);
+        if (restartPacing_) {
+            pacer.start(SDL_GetPerformanceCounter());
+            restartPacing_ = false;
+        }
+        int due = pacer.framesDue(SDL_GetPerformanceCounter());
+        if (pacer.slotsSkipped() != reportedSkips) {
+            engine::log("desktop: %llu frame(s) behind, skipped",
+                        (unsigned long long)(pacer.slotsSkipped() - reportedSkips));
+            reportedSkips = pacer.slotsSkipped();
+        }
+        for (int i = 0; i < due && !quit_; ++i) {
+            gate_->setOpen(i == due - 1 && !minimised_);  // draw only the newest frame
+            director.drawFrame();
+            if (settings_.frames >= 0 && ++framesRun >= settings_.frames) quit_ = true;
+        }
+        if (due == 0) {
+            uint64_t wait = pacer.ticksUntilNextSlot(SDL_GetPerformanceCounter());
+            Uint32 ms = Uint32(wait * 1000 / SDL_GetPerformanceFrequency());
+            if (ms > 1) SDL_Delay(ms - 1);  // wake a little early; the pacer decides
+        }
+    }
+}
+
+void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            return;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event, app);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            return;
+        default:
+            break;
+    }
+    switch (mapper_.handle(event)) {
+        case engine::HOST_BACK:
+            Director::instance().dispatchKeyBack();
+            break;
+        case engine::HOST_TOGGLE_FULLSCREEN:
+            toggleFullscreen();
+            break;
+        case engine::HOST_NONE:
+            break;
+    }
+}
+
+void DesktopWindow::handleWindowEvent(const SDL_Event& event, engine::Application* app) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (minimised_) break;
+            minimised_ = true;
+            if (app) app->applicationDidEnterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (!minimised_) break;
+            minimised_ = false;
+            restartPacing_ = true;  // no burst of the frames missed while away
+            if (app) app->applicationWillEnterForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            mapper_.releaseAll();
+            if (touching_) {
+                touching_ = false;
+                Director::instance().touchDispatcher().touchCancelled(engine::Vec2());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::handleMouse(const SDL_Event& event) {
+    // Mouse coordinates are in window points; the frame is in drawable pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Size drawable = renderer_->outputSize();
+    auto design = [&](int x, int y) {
+        engine::Vec2 pixel(float(x) * drawable.width / float(ww),
+                           float(y) * drawable.height / float(wh));
+        return Director::instance().frameToDesign(pixel);
+    };
+    engine::TouchDispatcher& touches = Director::instance().touchDispatcher();
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !touching_) {
+        touching_ = true;
+        touches.touchBegan(design(event.button.x, event.button.y));
+    } else if (event.type == SDL_MOUSEMOTION && touching_) {
+        touches.touchMoved(design(event.motion.x, event.motion.y));
+    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
+               touching_) {
+        touching_ = false;
+        touches.touchEnded(design(event.button.x, event.button.y));
+    }
+}

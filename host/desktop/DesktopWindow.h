@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/input/InputMapper.h"
+#include "engine/input/VirtualPad.h"
+
+struct SDL_Window;
+union SDL_Event;
+namespace engine {
+class Application;
+class WindowRenderer;
+}  // namespace engine
+class PresentGate;
+
+// The desktop window: draws the Director's frames through the window backend,
+// paces game frames at the Director's interval, turns the mouse into the
+// single touch and keys / gamepads into the virtual pad, toggles desktop
+// fullscreen and reports minimise / restore to the application.
+class DesktopWindow {
+public:
+    struct Settings {
+        int width = 960, height = 540;
+        bool fullscreen = false;
+        int speed = 1;
+        long frames = -1;  // stop after this many game frames; -1 = until closed
+    };
+
+    DesktopWindow();
+    ~DesktopWindow();
+
+    // False when no window can be opened (no display).
+    bool open(const Settings& settings);
+    // Makes the window's renderer the active one.
+    void activateRenderer();
+    engine::VirtualPad& pad() { return pad_; }
+    // Runs until the window is closed or the frame limit is reached.
+    void run(engine::Application* app);
+
+private:
+    void handle(const SDL_Event& event, engine::Application* app);
+    void handleWindowEvent(const SDL_Event& event, engine::Application* app);
+    void handleMouse(const SDL_Event& event);
+    void toggleFullscreen();
+    void updateFrameSize();
+
+    Settings settings_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::WindowRenderer> renderer_;
+    std::unique_ptr<PresentGate> gate_;
+    engine::VirtualPad pad_;
+    engine::InputMapper mapper_{pad_};
+    bool quit_ = false;
+    bool touching_ = false;
+    bool minimised_ = false;
+    bool restartPacing_ = false;
+};
