@@ -1,0 +1,17 @@
+// Sprite-sheet documents of any shape: the parser must log and skip, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
+    (void)quiet;
+    auto& cache = engine::SpriteFrameCache::instance();
+    cache.addSpriteFramesWithData(std::string(reinterpret_cast<const char*>(data), size), "",
+                                  "fuzz.png");
+    cache.removeSpriteFrames();
+    return 0;
+}
