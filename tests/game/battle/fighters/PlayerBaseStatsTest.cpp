@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/RadialProgress.h"
 #include "engine/scene/SpriteBatch.h"
@@ -77,7 +79,17 @@ TEST_P(PlayerBaseStatsTest, WeightSetsSizeHealthLimitAndAttack) {
         EXPECT_FLOAT_EQ(part->getScaleY(), c.bodyScale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weights, PlayerBaseStatsTest, ::testing::ValuesIn(STAT_CASES));
+std::string statCaseName(const ::testing::TestParamInfo<StatCase>& info) {
+    const StatCase& c = info.param;
+    const char* kind = c.kind == Kind::HERO ? "Hero" : c.kind == Kind::AI ? "Ai" : "Ai1";
+    std::string name = std::string(kind) + (c.battle == BATTLE_MULTI ? "Multi" : "Single") + "W" +
+                       std::to_string(c.weight);
+    if (c.attTech != 0 || c.hpTech != 0) name += "WithTalents";
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, PlayerBaseStatsTest, ::testing::ValuesIn(STAT_CASES),
+                         statCaseName);
 
 TEST_F(FighterTest, DropRatioFollowsBattleType) {
     EXPECT_FLOAT_EQ(make<AiPlayer>()->dropRatio, 0.35f);
