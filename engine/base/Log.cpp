@@ -13,7 +13,9 @@ LogSink& sink() {
 }
 }  // namespace
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 void log(const char* format, ...) {
     va_list args;

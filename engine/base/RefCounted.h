@@ -28,7 +28,8 @@ private:
 };
 
 // Retains a new value, releases the old one; safe for self-assignment.
-template <class T> void assignRetained(T*& slot, T* value) {
+template <class T>
+void assignRetained(T*& slot, T* value) {
     if (value) value->retain();
     if (slot) slot->release();
     slot = value;

@@ -9,7 +9,11 @@ Renderer*& slot() {
 }
 }  // namespace
 
-Renderer* activeRenderer() { return slot(); }
-void setActiveRenderer(Renderer* renderer) { slot() = renderer; }
+Renderer* activeRenderer() {
+    return slot();
+}
+void setActiveRenderer(Renderer* renderer) {
+    slot() = renderer;
+}
 
 }  // namespace engine
