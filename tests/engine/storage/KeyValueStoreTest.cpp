@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/storage/StoreFaults.h"
 #include "engine/storage/TestTempDir.h"
 
 namespace {
@@ -103,19 +104,6 @@ TEST_F(KeyValueStoreTest, LaterSetReplacesEarlierAndDefaultIgnoredOnceSet) {
     ASSERT_TRUE(store.setString("playerName", "a"));
     ASSERT_TRUE(store.setString("playerName", "b"));
     EXPECT_EQ(store.getString("playerName", "xxx"), "b");
-}
-
-// A trigger makes every write of one key fail, as a full disk would.
-void refuseWritesOf(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    for (const char* when : {"INSERT", "UPDATE"}) {
-        std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
-                          " ON kv WHEN NEW.key = '" + key +
-                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    sqlite3_close(db);
 }
 
 TEST_F(KeyValueStoreTest, SetAllCommitsEveryEntryTogether) {

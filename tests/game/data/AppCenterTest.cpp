@@ -15,6 +15,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/StoreFaults.h"
 #include "engine/storage/TestTempDir.h"
 #include "game/app/AppEvent.h"
 #include "game/data/ConfigurationMgr.h"
@@ -366,19 +367,6 @@ TEST_F(AppCenterTest, ProfileSurvivesARelaunchButSessionStateDoesNot) {
     EXPECT_EQ(center->getBattleType(), BATTLE_SINGLE);
     EXPECT_EQ(center->pendingDiamonds, 0);
     EXPECT_FLOAT_EQ(center->runTime, 0);
-}
-
-// A trigger makes every write of one key fail, as a full disk would.
-void refuseWritesOf(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    for (const char* when : {"INSERT", "UPDATE"}) {
-        std::string sql = std::string("CREATE TRIGGER refuse_") + when + " BEFORE " + when +
-                          " ON kv WHEN NEW.key = '" + key +
-                          "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    sqlite3_close(db);
 }
 
 TEST_F(AppCenterTest, ChangeTheStoreRefusesLeavesTheProfileAsItWas) {
