@@ -41,6 +41,17 @@ public:
     // Second-phase set-up for subclasses' factories (new, init(), autorelease());
     // false makes the factory fail. The base has nothing to set up.
     virtual bool init() { return true; }
+    // The body of a create() factory: runs init() on a freshly allocated node,
+    // hands it to the release pool on success, deletes it and returns null on
+    // failure.
+    template <class T> static T* initOrDiscard(T* node) {
+        if (!static_cast<Node*>(node)->init()) {
+            delete node;
+            return nullptr;
+        }
+        node->autorelease();
+        return node;
+    }
 
     // --- tree ---
     // addChild(child) keeps the child's own z-order and tag. The shorter forms

@@ -5,13 +5,7 @@
 #include "engine/scene/ColorLayer.h"
 
 LoadingLayer* LoadingLayer::createLayer() {
-    auto* layer = new LoadingLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initOrDiscard(new LoadingLayer());
 }
 
 bool LoadingLayer::init() {

@@ -57,13 +57,7 @@ const std::map<int, ElementMaker> ELEMENT_MAKERS = {};
 }  // namespace
 
 GameLayer* GameLayer::create() {
-    auto* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initOrDiscard(new GameLayer());
 }
 
 GameLayer::~GameLayer() {

@@ -42,13 +42,7 @@ protected:
     // (and nothing left behind) when init fails.
     template <class T>
     static T* createElement() {
-        T* element = new T();
-        if (!element->init()) {
-            delete element;
-            return nullptr;
-        }
-        element->autorelease();
-        return element;
+        return initOrDiscard(new T());
     }
 
     // A 60 x 60 piece of the terrain sheet: the look of the inert decorations.

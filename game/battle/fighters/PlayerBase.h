@@ -228,13 +228,7 @@ protected:
     // Allocates, initialises and autoreleases a fighter; null if init() fails.
     template <class T>
     static T* createFighter() {
-        T* fighter = new T();
-        if (!fighter->init()) {
-            delete fighter;
-            return nullptr;
-        }
-        fighter->autorelease();
-        return fighter;
+        return initOrDiscard(new T());
     }
 
     static bool isMultiBattle();

@@ -13,13 +13,7 @@ constexpr uint8_t DIMMED = 25;
 }  // namespace
 
 TouchPad* TouchPad::create() {
-    auto* pad = new TouchPad();
-    if (!pad->init()) {
-        delete pad;
-        return nullptr;
-    }
-    pad->autorelease();
-    return pad;
+    return initOrDiscard(new TouchPad());
 }
 
 bool TouchPad::init() {
