@@ -44,7 +44,8 @@ public:
     // The body of a create() factory: runs init() on a freshly allocated node,
     // hands it to the release pool on success, deletes it and returns null on
     // failure.
-    template <class T> static T* initOrDiscard(T* node) {
+    template <class T>
+    static T* initOrDiscard(T* node) {
         if (!static_cast<Node*>(node)->init()) {
             delete node;
             return nullptr;

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <cstdio>
 #include <string>
 
@@ -34,10 +36,11 @@ protected:
         scene = DemoScene::create();
         driver.runScene(scene);
         driver.advanceFrames(10);
-        std::string path = ::testing::TempDir() + "demo_screenshot.png";
+        // A folder of its own: ctest runs the cases of this suite in parallel.
+        testutil::TempDir dir;
+        std::string path = dir.file("demo_screenshot.png");
         ASSERT_TRUE(offscreen.savePng(path));
         shot = IMG_Load(path.c_str());
-        std::remove(path.c_str());
         ASSERT_NE(shot, nullptr);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "support/TempDir.h"
 
 using engine::AudioEngine;
 
@@ -17,7 +18,8 @@ namespace {
 
 // A short mono 16-bit PCM WAV of silence; the mixer reads it as music or effect.
 std::string writeWav(const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
+    static testutil::TempDir dir;  // per process: test cases run in parallel
+    std::string path = dir.file(name);
     const uint32_t rate = 22050, samples = 2205;
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <cstdio>
 #include <string>
 
@@ -145,7 +147,8 @@ TEST_F(SdlRendererTest, RenderToTextureStoresTheImageUpsideDown) {
 TEST_F(SdlRendererTest, SavedPngReadsBackWithTheSameContent) {
     list.add(rectQuad(nullptr, Rect(0, 270, 960, 270), GREEN));
     out.draw(list, DESIGN, BLACK);
-    std::string path = ::testing::TempDir() + "render_test.png";
+    testutil::TempDir dir;
+    std::string path = dir.file("render_test.png");
     ASSERT_TRUE(out.savePng(path));
     SDL_Surface* back = IMG_Load(path.c_str());
     ASSERT_NE(back, nullptr);
@@ -153,7 +156,6 @@ TEST_F(SdlRendererTest, SavedPngReadsBackWithTheSameContent) {
     EXPECT_TRUE(near(pixelAt(back, 10, 10), GREEN));
     EXPECT_TRUE(near(pixelAt(back, 10, 530), BLACK));
     SDL_FreeSurface(back);
-    std::remove(path.c_str());
     EXPECT_FALSE(out.savePng("/nonexistent-dir/x.png"));
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/TestTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

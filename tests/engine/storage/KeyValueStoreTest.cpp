@@ -12,7 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/StoreFaults.h"
-#include "engine/storage/TestTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/storage/TestTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

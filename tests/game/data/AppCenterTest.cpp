@@ -16,7 +16,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StoreFaults.h"
-#include "engine/storage/TestTempDir.h"
+#include "support/TempDir.h"
 #include "game/app/AppEvent.h"
 #include "game/data/ConfigurationMgr.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatch.h"
 #include "game/app/AppEvent.h"
+#include "game/app/EventArgs.h"
+#include "game/app/RotateCache.h"
 #include "game/battle/effects/BTarget.h"
 #include "game/battle/effects/BuffBase.h"
 #include "game/battle/effects/Drumstick.h"
@@ -228,10 +231,33 @@ TEST_F(RunningArena, WholeMatchPostsTheClockAndFreezesAtTimeUp) {
     std::vector<int> updateFrames;
     int timeUpFrame = -1;
     float heroAnimTimeBefore = 0;
+    // Everybody wanders so that the bounds and stone checks below have walls
+    // and stones to run into: the hero through the pad events, the computer
+    // fighters (whose decisions come later) through their wanted direction.
+    RotateCache* rc = RotateCache::GetInstance();
+    auto randomDir = [rc] {
+        return rc->DirNormalize(
+            engine::Vec2(float(lrand48() % 256) - 127, float(lrand48() % 256) - 127));
+    };
+    std::vector<float> walked(std::size(arena->fighters), 0.0f);
     for (int frame = 1; frame <= 12100 && timeUpFrame < 0; ++frame) {
+        if (frame % 40 == 1) {
+            engine::Vec2 dir = randomDir();
+            EventArgs args;
+            args.setFloat("x", dir.x);
+            args.setFloat("y", dir.y);
+            AppEvent::GetInstance()->DispatchEvent(EVT_MOVE_DIR, &args);
+            for (size_t i = 1; i < std::size(arena->fighters); ++i)
+                arena->fighters[i]->setMoveDir(randomDir());
+        }
+        for (size_t i = 1; i < std::size(arena->fighters); ++i) arena->fighters[i]->moving = true;
+        std::vector<engine::Vec2> from;
+        for (PlayerBase* f : arena->fighters) from.push_back(f->getPosition());
         heroAnimTimeBefore = arena->hero->mvAnimTime;
         size_t before = events.posts().size();
         driver->advanceFrames(1);
+        for (size_t i = 0; i < std::size(arena->fighters); ++i)
+            walked[i] += arena->fighters[i]->getPosition().distance(from[i]);
         for (size_t i = before; i < events.posts().size(); ++i) {
             const EventRecorder::Post& post = events.posts()[i];
             if (post.id == EVT_TIME_UP) {
@@ -257,6 +283,8 @@ TEST_F(RunningArena, WholeMatchPostsTheClockAndFreezesAtTimeUp) {
     }
     ASSERT_GE(timeUpFrame, 11999);
     ASSERT_LE(timeUpFrame, 12001);
+    for (size_t i = 0; i < walked.size(); ++i)
+        EXPECT_GT(walked[i], 10000.0f) << "fighter " << i << " hardly moved";
     EXPECT_LE(arena->remainTime, 0.0f);
     ASSERT_GE(updateFrames.size(), 359u);
     EXPECT_EQ(updateFrames.front(), 33);  // first below 359.03
