@@ -31,50 +31,55 @@ bool toWindowSize(const char* text, int& w, int& h) {
 
 struct Flag {
     const char* name;
-    bool takesValue;
+    const char* expected;  // what a value must look like; null for switches
     // Returns false when the value is not acceptable.
     std::function<bool(CommandLine&, const char*)> apply;
 };
 
 const Flag FLAGS[] = {
-    {"--help", false, [](CommandLine& c, const char*) { return c.help = true; }},
-    {"--headless", false, [](CommandLine& c, const char*) { return c.headless = true; }},
-    {"--demo", false, [](CommandLine& c, const char*) { return c.demo = true; }},
-    {"--fullscreen", false, [](CommandLine& c, const char*) { return c.fullscreen = true; }},
-    {"--battle", true,
+    {"--help", nullptr, [](CommandLine& c, const char*) { return c.help = true; }},
+    {"--headless", nullptr, [](CommandLine& c, const char*) { return c.headless = true; }},
+    {"--demo", nullptr, [](CommandLine& c, const char*) { return c.demo = true; }},
+    {"--fullscreen", nullptr, [](CommandLine& c, const char*) { return c.fullscreen = true; }},
+    {"--battle", "single or multi",
      [](CommandLine& c, const char* v) {
          c.battle = v;
          return c.battle == "single" || c.battle == "multi";
      }},
-    {"--seed", true,
+    {"--seed", "a whole number 0..2147483647",
      [](CommandLine& c, const char* v) {
          long s = 0;
          if (!toLong(v, 0, 0x7fffffffL, s)) return false;
          c.seed = s;
          return true;
      }},
-    {"--frames", true,
+    {"--frames", "a whole number 0 or more",
      [](CommandLine& c, const char* v) { return toLong(v, 0, 1L << 40, c.frames); }},
-    {"--screenshot", true,
+    {"--screenshot", "a file name",
      [](CommandLine& c, const char* v) {
          c.screenshot = v;
          return !c.screenshot.empty();
      }},
-    {"--at-frame", true,
+    {"--at-frame", "a whole number 1 or more",
      [](CommandLine& c, const char* v) { return toLong(v, 1, 1L << 30, c.atFrame); }},
-    {"--profile", true,
+    {"--profile", "a file name",
      [](CommandLine& c, const char* v) {
          c.profile = v;
          return !c.profile.empty();
      }},
-    {"--res", true,
+    {"--res", "a folder",
      [](CommandLine& c, const char* v) {
          c.res = v;
          return !c.res.empty();
      }},
-    {"--window", true,
+    {"--trace-input", "a file name",
+     [](CommandLine& c, const char* v) {
+         c.traceInput = v;
+         return !c.traceInput.empty();
+     }},
+    {"--window", "WxH, each side 64..16384 pixels",
      [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
-    {"--speed", true,
+    {"--speed", "a whole number 1..1000",
      [](CommandLine& c, const char* v) {
          long s = 0;
          if (!toLong(v, 1, 1000, s)) return false;
@@ -93,19 +98,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
         for (const Flag& f : FLAGS)
             if (arg == f.name) flag = &f;
         if (!flag) {
-            c.error = "unknown option " + std::string(arg);
+            c.error = "unknown option '" + std::string(arg) + "'";
             return c;
         }
         const char* value = nullptr;
-        if (flag->takesValue) {
+        if (flag->expected) {
             if (i + 1 >= argc) {
-                c.error = std::string(arg) + " needs a value";
+                c.error = std::string(arg) + " needs a value (" + flag->expected + ")";
                 return c;
             }
             value = argv[++i];
         }
         if (!flag->apply(c, value)) {
-            c.error = "bad value for " + std::string(arg) + ": " + (value ? value : "");
+            c.error = "bad value '" + std::string(value) + "' for " + std::string(arg) +
+                      " (expected " + flag->expected + ")";
             return c;
         }
     }
@@ -126,5 +132,6 @@ const char* CommandLine::usage() {
            "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --speed N              game frames per presented frame (default 1)\n"
            "  --demo                 show the engine demo scene\n"
+           "  --trace-input FILE     log touches, pad events and window changes to FILE (window)\n"
            "  --help                 this text\n";
 }

@@ -17,10 +17,13 @@ struct CommandLine {
     long atFrame = 1;
     std::string profile;
     std::string res;
+    std::string traceInput;  // file the window host logs its input to (tests)
     int windowWidth = 960, windowHeight = 540;
     int speed = 1;      // game frames per presented frame
     std::string error;  // set when the arguments were refused
 
     static CommandLine parse(int argc, const char* const* argv);
     static const char* usage();
+    // The line after a refused command line.
+    static constexpr const char* HELP_HINT = "Try 'brawler --help' for the options.";
 };

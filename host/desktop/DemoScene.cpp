@@ -149,8 +149,10 @@ void DemoScene::addButtons() {
         button->setPreferredSize(BUTTON_SIZE);
         button->setPosition(s.position);
         bool reset = s.reset;
-        button->setOnTouchUpInside(
-            [this, reset](ControlButton*) { setTaps(reset ? 0 : taps_ + 1); });
+        button->setOnTouchUpInside([this, reset](ControlButton*) {
+            setTaps(reset ? 0 : taps_ + 1);
+            if (onTaps_) onTaps_(taps_);
+        });
         addChild(button);
     }
 }

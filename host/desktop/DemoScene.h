@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
@@ -37,6 +39,8 @@ public:
     static DemoScene* create();
 
     int taps() const { return taps_; }
+    // Runs with the new count whenever a button changes it.
+    void setOnTaps(std::function<void(int)> onTaps) { onTaps_ = std::move(onTaps); }
     engine::TextLabel* titleLabel() const { return title_; }
 
     void update(float dt) override;
@@ -60,6 +64,7 @@ private:
     engine::DigitLabel* clock_ = nullptr;
     engine::ProgressBar* bar_ = nullptr;
     engine::RadialProgress* ring_ = nullptr;
+    std::function<void(int)> onTaps_;
     int taps_ = 0;
     int frames_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/WindowRenderer.h"
+#include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 
 using engine::Director;
@@ -47,10 +48,21 @@ void DesktopWindow::updateFrameSize() {
     Director::instance().setFrameSize(renderer_->outputSize());
 }
 
+void DesktopWindow::traceFrameSize(const char* what) {
+    if (!trace_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    engine::Size frame = renderer_->outputSize();
+    trace_->note("%s window %dx%d frame %dx%d", what, w, h, int(frame.width), int(frame.height));
+}
+
 void DesktopWindow::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::log("desktop: cannot change fullscreen: %s", SDL_GetError());
     updateFrameSize();
+    full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    traceFrameSize(full ? "fullscreen on" : "fullscreen off");
 }
 
 void DesktopWindow::run(engine::Application* app) {
@@ -60,6 +72,7 @@ void DesktopWindow::run(engine::Application* app) {
     pacer.start(SDL_GetPerformanceCounter());
     uint64_t reportedSkips = 0;
     long framesRun = 0;
+    quit_ = false;
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, app);
@@ -76,7 +89,8 @@ void DesktopWindow::run(engine::Application* app) {
         for (int i = 0; i < due && !quit_; ++i) {
             gate_->setOpen(i == due - 1 && !minimised_);  // draw only the newest frame
             director.drawFrame();
-            if (settings_.frames >= 0 && ++framesRun >= settings_.frames) quit_ = true;
+            if (++framesRun == 1) traceFrameSize("ready");
+            if (settings_.frames >= 0 && framesRun >= settings_.frames) quit_ = true;
         }
         if (due == 0) {
             uint64_t wait = pacer.ticksUntilNextSlot(SDL_GetPerformanceCounter());
@@ -104,6 +118,7 @@ void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
     }
     switch (mapper_.handle(event)) {
         case engine::HOST_BACK:
+            if (trace_) trace_->note("back");
             Director::instance().dispatchKeyBack();
             break;
         case engine::HOST_TOGGLE_FULLSCREEN:
@@ -118,10 +133,12 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event, engine::Applicatio
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            traceFrameSize("size");
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (minimised_) break;
             minimised_ = true;
+            if (trace_) trace_->note("background");
             if (app) app->applicationDidEnterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -129,12 +146,14 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event, engine::Applicatio
             if (!minimised_) break;
             minimised_ = false;
             restartPacing_ = true;  // no burst of the frames missed while away
+            if (trace_) trace_->note("foreground");
             if (app) app->applicationWillEnterForeground();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             mapper_.releaseAll();
             if (touching_) {
                 touching_ = false;
+                if (trace_) trace_->touch("cancelled", engine::Vec2());
                 Director::instance().touchDispatcher().touchCancelled(engine::Vec2());
             }
             break;
@@ -156,12 +175,18 @@ void DesktopWindow::handleMouse(const SDL_Event& event) {
     engine::TouchDispatcher& touches = Director::instance().touchDispatcher();
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !touching_) {
         touching_ = true;
-        touches.touchBegan(design(event.button.x, event.button.y));
+        engine::Vec2 at = design(event.button.x, event.button.y);
+        if (trace_) trace_->touch("began", at);
+        touches.touchBegan(at);
     } else if (event.type == SDL_MOUSEMOTION && touching_) {
-        touches.touchMoved(design(event.motion.x, event.motion.y));
+        engine::Vec2 at = design(event.motion.x, event.motion.y);
+        if (trace_) trace_->touch("moved", at);
+        touches.touchMoved(at);
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
                touching_) {
         touching_ = false;
-        touches.touchEnded(design(event.button.x, event.button.y));
+        engine::Vec2 at = design(event.button.x, event.button.y);
+        if (trace_) trace_->touch("ended", at);
+        touches.touchEnded(at);
     }
 }

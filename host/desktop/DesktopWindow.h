@@ -12,6 +12,7 @@ class Application;
 class WindowRenderer;
 }  // namespace engine
 class PresentGate;
+class InputTrace;
 
 // The desktop window: draws the Director's frames through the window backend,
 // paces game frames at the Director's interval, turns the mouse into the
@@ -34,6 +35,8 @@ public:
     // Makes the window's renderer the active one.
     void activateRenderer();
     engine::VirtualPad& pad() { return pad_; }
+    // Where touches and window changes are logged; may be null. Not owned.
+    void setTrace(InputTrace* trace) { trace_ = trace; }
     // Runs until the window is closed or the frame limit is reached.
     void run(engine::Application* app);
 
@@ -43,6 +46,7 @@ private:
     void handleMouse(const SDL_Event& event);
     void toggleFullscreen();
     void updateFrameSize();
+    void traceFrameSize(const char* what);
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<PresentGate> gate_;
     engine::VirtualPad pad_;
     engine::InputMapper mapper_{pad_};
+    InputTrace* trace_ = nullptr;
     bool quit_ = false;
     bool touching_ = false;
     bool minimised_ = false;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,43 +14,36 @@
 #include "engine/director/Director.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/app/GameApplication.h"
 #include "game/ui/battle/KeyboardPadAdapter.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
+#include "host/desktop/ResourceRoot.h"
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The game names files under "res/", so the root is the folder holding res/.
-// --res may name either that folder or res/ itself; by default res/ is looked
-// for next to the executable and up to two folders above it (the build tree).
-std::string resourceRoot(const std::string& option) {
-    if (!option.empty()) {
-        if (isDirectory(option + "/res")) return option;
-        return option + "/..";
-    }
+std::string executableDir() {
     char* base = SDL_GetBasePath();
-    std::string dir = base ? base : "./";
+    std::string dir = base ? base : "";
     SDL_free(base);
-    for (int up = 0; up < 3; ++up) {
-        if (isDirectory(dir + "res")) return dir;
-        dir += "../";
-    }
-    return ".";
+    return dir;
 }
 
-void launch(GameApplication& app, const CommandLine& options) {
+void launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr) {
     GameApplication::setMusicControl(
         {[] { engine::AudioEngine::instance().pauseBackgroundMusic(); },
          [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
-    if (options.demo) app.setTitleSceneCreator([] { return DemoScene::create(); });
+    if (options.demo) {
+        app.setTitleSceneCreator([trace] {
+            DemoScene* demo = DemoScene::create();
+            if (trace) demo->setOnTaps([trace](int taps) { trace->note("demo taps %d", taps); });
+            return demo;
+        });
+    }
     if (app.run() != 0) {
         std::fprintf(stderr, "brawler: start-up failed\n");
         std::exit(1);
@@ -116,10 +108,13 @@ int runWindow(const CommandLine& options) {
     }
     window->activateRenderer();
     KeyboardPadAdapter adapter(window->pad());
+    InputTrace* trace = options.traceInput.empty() ? nullptr : InputTrace::open(options.traceInput);
+    window->setTrace(trace);
     GameApplication app;
-    launch(app, options);
+    launch(app, options, trace);
     window->run(&app);
     engine::Director::instance().reset();
+    if (trace) trace->release();
     return 0;
 }
 
@@ -128,14 +123,18 @@ int runWindow(const CommandLine& options) {
 int main(int argc, char** argv) {
     CommandLine options = CommandLine::parse(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "brawler: %s\n%s", options.error.c_str(), CommandLine::usage());
+        std::fprintf(stderr, "brawler: %s\n%s\n", options.error.c_str(), CommandLine::HELP_HINT);
         return 2;
     }
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
-    engine::FileUtils::instance().setResourceRoot(resourceRoot(options.res));
+    ResourceRoot root = ResourceRoot::locate(options.res, executableDir());
+    if (!root.problem.empty()) std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
+    engine::FileUtils::instance().setResourceRoot(root.dir);
+    // Before anything opens the profile (the launch does).
+    if (!options.profile.empty()) engine::KeyValueStore::setSharedPath(options.profile);
     int status = 0;
     if (!options.screenshot.empty()) {
         status = runScreenshot(options);

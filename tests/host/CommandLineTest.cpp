@@ -12,11 +12,11 @@ CommandLine parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
-    CommandLine c = parse({"--headless", "--battle",  "multi",        "--seed",  "42",
-                           "--frames",   "900",       "--screenshot", "a.png",   "--at-frame",
-                           "30",         "--profile", "p.db",         "--res",   "/r",
-                           "--window",   "1280x720",  "--fullscreen", "--speed", "4",
-                           "--demo"});
+    CommandLine c = parse({"--headless", "--battle",      "multi",        "--seed",  "42",
+                           "--frames",   "900",           "--screenshot", "a.png",   "--at-frame",
+                           "30",         "--profile",     "p.db",         "--res",   "/r",
+                           "--window",   "1280x720",      "--fullscreen", "--speed", "4",
+                           "--demo",     "--trace-input", "t.txt"});
     EXPECT_EQ(c.error, "");
     EXPECT_TRUE(c.headless && c.fullscreen && c.demo);
     EXPECT_EQ(c.battle, "multi");
@@ -29,6 +29,7 @@ TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(c.windowWidth, 1280);
     EXPECT_EQ(c.windowHeight, 720);
     EXPECT_EQ(c.speed, 4);
+    EXPECT_EQ(c.traceInput, "t.txt");
 }
 
 TEST(CommandLineTest, DefaultsWithoutArguments) {
@@ -45,7 +46,7 @@ TEST(CommandLineTest, RefusesBadArguments) {
     const std::vector<std::vector<const char*>> cases = {
         {"--nope"},          {"--seed"},           {"--seed", "x1"},    {"--battle", "team"},
         {"--window", "960"}, {"--window", "0x0"},  {"--at-frame", "0"}, {"--speed", "-2"},
-        {"--frames", "-1"},  {"--screenshot", ""},
+        {"--frames", "-1"},  {"--screenshot", ""}, {"--frames", "abc"}, {"--trace-input"},
     };
     for (const auto& args : cases) EXPECT_NE(parse(args).error, "") << args[0];
 }

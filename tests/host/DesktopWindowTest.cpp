@@ -1,0 +1,93 @@
+// The window's own event rules, fed with SDL events pushed in-process (the
+// dummy video driver): which window changes are the application's
+// background and foreground moments, and what losing the focus lets go.
+#include "host/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Application.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class RecordingApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    std::vector<std::string> calls;
+};
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // a window without any display
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        DesktopWindow::Settings settings;
+        settings.frames = 1;  // run() handles what is queued, draws one frame, returns
+        ASSERT_TRUE(window->open(settings));
+        window->activateRenderer();
+        engine::Director::instance().runWithScene(engine::Scene::create());
+    }
+    void TearDown() override {
+        engine::Director::instance().reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    // Queues the window events and lets the window handle them.
+    void deliver(std::initializer_list<SDL_WindowEventID> events) {
+        for (SDL_WindowEventID id : events) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = Uint8(id);
+            SDL_PushEvent(&e);
+        }
+        window->run(&app);
+    }
+
+    RecordingApp app;
+    std::unique_ptr<DesktopWindow> window = std::make_unique<DesktopWindow>();
+};
+
+TEST_F(DesktopWindowTest, MinimiseAndRestoreAreReportedOncePerChange) {
+    struct Case {
+        std::initializer_list<SDL_WindowEventID> events;
+        std::vector<std::string> calls;
+    };
+    const Case CASES[] = {
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {"background", "foreground"}},
+        // X11 reports hidden + minimised on unmap; a second one changes nothing.
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED}, {"background"}},
+        {{SDL_WINDOWEVENT_RESTORED}, {"foreground"}},                 // ends the case above
+        {{SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED}, {}},  // never went away
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, {"background", "foreground"}},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_HIDDEN}, {}},  // not minimised
+    };
+    int index = 0;
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(index++);
+        app.calls.clear();
+        deliver(c.events);
+        EXPECT_EQ(app.calls, c.calls);
+    }
+}
+
+TEST_F(DesktopWindowTest, LosingTheFocusLetsGoOfHeldKeys) {
+    int stops = 0;
+    window->pad().setOnStop([&] { ++stops; });
+    window->pad().press(engine::PAD_UP, SDL_SCANCODE_W);
+    ASSERT_TRUE(window->pad().isMoving());
+    deliver({SDL_WINDOWEVENT_FOCUS_LOST});
+    EXPECT_FALSE(window->pad().isMoving());
+    EXPECT_EQ(stops, 1);
+}
+
+}  // namespace
