@@ -1,11 +1,11 @@
 #include "engine/assets/FileUtils.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/storage/ProfileLocation.h"
 
 namespace engine {
 
@@ -20,11 +20,10 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// The profile's folder, so every file of the player sits in one place.
 std::string defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return withSlash(xdg) + "brawler/";
-    const char* home = std::getenv("HOME");
-    return withSlash(home && *home ? home : ".") + ".local/share/brawler/";
+    std::string dir = ProfileLocation::defaultDirectory();
+    return dir.empty() ? "./" : withSlash(dir);
 }
 }  // namespace
 

@@ -32,7 +32,7 @@ public:
     std::vector<unsigned char> getDataFromFile(const std::string& name);
 
     // Directory for files the program writes, with a trailing '/'; created on
-    // first use. Default: $XDG_DATA_HOME/brawler/ (or ~/.local/share/brawler/).
+    // first use. Default: ProfileLocation::defaultDirectory() ("./" without one).
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
 

@@ -22,13 +22,19 @@ SpriteBatch::~SpriteBatch() {
     if (texture_) texture_->release();
 }
 
+namespace {
+// A sprite whose frame is missing has no texture; one whose image is missing has an empty one.
+bool isMissingArt(const Texture* texture) {
+    return !texture || texture->empty();
+}
+}  // namespace
+
 void SpriteBatch::addChild(Node* child, int localZOrder, int tag) {
     auto* sprite = dynamic_cast<Sprite*>(child);
     if (child && (!sprite || sprite->getTexture() != texture_)) {
-        // Missing art (empty textures on both sides) is already reported elsewhere.
-        bool bothEmpty = sprite && sprite->getTexture() && sprite->getTexture()->empty() &&
-                         (!texture_ || texture_->empty());
-        if (!bothEmpty)
+        // Missing art on both sides is already reported where it was looked up.
+        bool bothMissing = sprite && isMissingArt(sprite->getTexture()) && isMissingArt(texture_);
+        if (!bothMissing)
             log("SpriteBatch: child is not a sprite of \"%s\"; it breaks the batch",
                 texture_ ? texture_->name().c_str() : "");
     }

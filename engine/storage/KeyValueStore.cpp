@@ -98,6 +98,11 @@ std::unique_ptr<KeyValueStore>& sharedStore() {
     return store;
 }
 
+int& sharedPins() {
+    static int pins = 0;
+    return pins;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
@@ -342,8 +347,23 @@ KeyValueStore& KeyValueStore::shared() {
     return *store;
 }
 
-void KeyValueStore::closeShared() {
+KeyValueStore& KeyValueStore::pinShared() {
+    ++sharedPins();
+    return shared();
+}
+
+void KeyValueStore::unpinShared() {
+    if (sharedPins() > 0) --sharedPins();
+}
+
+bool KeyValueStore::closeShared() {
+    if (sharedPins() > 0) {
+        log("profile store: %s is in use; not closed",
+            sharedStore() ? sharedStore()->path().c_str() : "the shared store");
+        return false;
+    }
     sharedStore().reset();
+    return true;
 }
 
 }  // namespace engine

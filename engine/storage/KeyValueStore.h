@@ -49,8 +49,13 @@ public:
     // shared() opens ProfileLocation::defaultPath().
     static void setSharedPath(const std::string& path);
     static KeyValueStore& shared();
-    // Closes the shared store; the next shared() opens it again.
-    static void closeShared();
+    // shared() for an owner that keeps the reference (the profile): while any
+    // pin is held, closeShared() refuses, so the reference stays valid.
+    static KeyValueStore& pinShared();
+    static void unpinShared();
+    // Closes the shared store; the next shared() opens it again. Refused (one
+    // log line, false) while the store is pinned.
+    static bool closeShared();
 
 private:
     enum class Outcome { Ok, Damaged, Unusable };

@@ -22,7 +22,7 @@ bool AppEvent::isRegistered(int id, const Listener* listener) const {
 }
 
 void AppEvent::AddEventListener(int id, Listener* listener) {
-    if (isRegistered(id, listener)) return;
+    if (!listener || isRegistered(id, listener)) return;
     // multimap places a new key after the existing entries of equal key.
     listeners_->insert({id, listener});
 }

@@ -16,7 +16,7 @@ class AppEvent {
 public:
     static AppEvent* GetInstance();
 
-    // Ignored when this very pointer is already registered under id.
+    // Ignored for a null listener and when this very pointer is already registered under id.
     void AddEventListener(int id, Listener* listener);
     // Erases the first matching registration; never frees the listener.
     void RemoveEventListener(int id, Listener* listener);

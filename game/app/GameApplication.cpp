@@ -56,41 +56,30 @@ BATTLETYPE GameApplication::currentBattleType() {
     return read ? read() : BATTLE_SINGLE;
 }
 
-void GameApplication::reached(LaunchStep step) const {
-    if (launchObserver_) launchObserver_(step);
-}
-
 bool GameApplication::applicationDidFinishLaunching() {
     engine::AttributionConfig config(attributionAppToken(),
                                      engine::ATTRIBUTION_ENVIRONMENT_PRODUCTION);
     config.setLogLevel(engine::AttributionLogLevel::Verbose);
     engine::Attribution::instance().start(config);  // a failed start does not stop the launch
-    reached(LAUNCH_ATTRIBUTION);
 
     // Every resource name of the game is relative to this root.
     engine::FileUtils::instance().addSearchPath("res/");
-    reached(LAUNCH_SEARCH_PATH);
 
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);
     director.setAnimationInterval(FRAME_INTERVAL);
-    reached(LAUNCH_DIRECTOR);
 
     director.setDesignResolution({DESIGN_WIDTH, DESIGN_HEIGHT}, engine::FitPolicy::ExactFit);
-    reached(LAUNCH_DESIGN_RESOLUTION);
 
     if (profileAccess().create) profileAccess().create();
-    reached(LAUNCH_PROFILE);
 
     AppEvent::GetInstance();
-    reached(LAUNCH_EVENT_BUS);
 
     engine::Scene* title = titleSceneCreator_ ? titleSceneCreator_() : nullptr;
     if (!title) {
         if (titleSceneCreator_) engine::log("launch: the title scene failed to build");
         title = engine::Scene::create();
     }
-    reached(LAUNCH_TITLE_SCENE);
     director.runWithScene(title);
     return true;
 }

@@ -19,17 +19,6 @@ class Scene;
 // is written, and observed in tests.
 class GameApplication : public engine::Application {
 public:
-    // Steps of the launch, reported in order to the launch observer.
-    enum LaunchStep {
-        LAUNCH_ATTRIBUTION,
-        LAUNCH_SEARCH_PATH,
-        LAUNCH_DIRECTOR,
-        LAUNCH_DESIGN_RESOLUTION,
-        LAUNCH_PROFILE,
-        LAUNCH_EVENT_BUS,
-        LAUNCH_TITLE_SCENE,
-    };
-
     // Access to the player profile. create() makes the profile singleton
     // (loading the stored profile and the tables); battleType() reads the
     // battle type it holds. Default: appCenterAccess(). An empty member means
@@ -44,7 +33,6 @@ public:
         std::function<void()> resume;
     };
     using SceneCreator = std::function<engine::Scene*()>;
-    using LaunchObserver = std::function<void(LaunchStep)>;
 
     static const char* attributionAppToken();
     static constexpr double FRAME_INTERVAL = 1.0 / 30.0;
@@ -61,16 +49,13 @@ public:
 
     // Default: an empty scene.
     void setTitleSceneCreator(SceneCreator creator) { titleSceneCreator_ = std::move(creator); }
-    void setLaunchObserver(LaunchObserver observer) { launchObserver_ = std::move(observer); }
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
 private:
-    void reached(LaunchStep step) const;
     static BATTLETYPE currentBattleType();
 
     SceneCreator titleSceneCreator_;
-    LaunchObserver launchObserver_;
 };

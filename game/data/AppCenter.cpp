@@ -76,7 +76,7 @@ void post(int id) {
 }  // namespace
 
 AppCenter* AppCenter::GetInstance() {
-    static AppCenter instance(engine::KeyValueStore::shared());
+    static AppCenter instance(engine::KeyValueStore::pinShared());
     return &instance;
 }
 
@@ -141,7 +141,13 @@ void AppCenter::changePlayerName(const std::string& name) {
 
 void AppCenter::addPlayerExp(int amount) {
     if (playerLvl_ < 0 || playerLvl_ >= MAX_PLAYER_LVL) return;
-    int exp = playerExp_ + amount;
+    long long total = static_cast<long long>(playerExp_) + amount;
+    if (total > INT_MAX || total < INT_MIN) {
+        engine::log("profile: %d + %d experience is beyond the counter's range; refused",
+                    playerExp_, amount);
+        return;
+    }
+    int exp = static_cast<int>(total);
     int need = EXP_UPGRADE_NEED[playerLvl_];
     if (exp < need) {
         if (store_.setInt(KEY_EXP, exp)) playerExp_ = exp;
@@ -188,7 +194,13 @@ int AppCenter::getSkillPiece(int id) const {
 
 bool AppCenter::addSkillPiece(int id, int count) {
     if (id < 1 || id > SKILL_COUNT || isSkillUnLock(id)) return false;
-    return store_.setInt(pieceKey(id), getSkillPiece(id) + count);
+    long long total = static_cast<long long>(getSkillPiece(id)) + count;
+    if (total > INT_MAX || total < INT_MIN) {
+        engine::log("profile: %d + %d fragments of skill %d is beyond the counter's range; refused",
+                    getSkillPiece(id), count, id);
+        return false;
+    }
+    return store_.setInt(pieceKey(id), static_cast<int>(total));
 }
 
 bool AppCenter::compoundSkill(int id) {
@@ -235,6 +247,7 @@ void AppCenter::setIsSound(int value) {
 
 // Host callbacks may ask for the overlay before any scene runs; there is nothing to cover then.
 void AppCenter::promptLoadingUI() {
+    LoadingLayer::loadAnimationFrames();
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene) {
         engine::log("profile: no running scene for the loading overlay");

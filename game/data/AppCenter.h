@@ -37,7 +37,7 @@ extern const char* const _PROP_ICONS[PROP_COUNT];
 // refuses a write, the profile in memory stays as it was and the operation reports a refusal.
 //
 // The game uses the one instance of GetInstance(), which opens the shared store
-// (engine::KeyValueStore::shared(): the host picks the file with setSharedPath() before the
+// (engine::KeyValueStore::pinShared(): the host picks the file with setSharedPath() before the
 // first GetInstance()). Tests build their own instances on a store of their own.
 class AppCenter : public engine::RefCounted {
 public:
@@ -68,7 +68,8 @@ public:
 
     int getPlayerLvl() const { return playerLvl_; }
     int getPlayerExp() const { return playerExp_; }
-    // At most one level per call; nothing at MAX_PLAYER_LVL. Posts EVT_LEVEL_UP on a level.
+    // At most one level per call; nothing at MAX_PLAYER_LVL or for a total beyond the int range.
+    // Posts EVT_LEVEL_UP on a level.
     void addPlayerExp(int amount);
 
     int getDiamondCnt() const { return diamondCnt_; }
@@ -80,7 +81,8 @@ public:
     void setCurSkill(int id);
     bool isSkillUnLock(int id) const;
     int getSkillPiece(int id) const;
-    // False for an unlocked skill (its fragments are not kept) and for ids outside 1..10.
+    // False for an unlocked skill (its fragments are not kept), for ids outside 1..10 and for a
+    // total beyond the int range.
     bool addSkillPiece(int id, int count);
     // Unlocks and equips the skill when its "chip" fragments are owned; uses up all fragments.
     bool compoundSkill(int id);

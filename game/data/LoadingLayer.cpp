@@ -1,11 +1,17 @@
 #include "game/data/LoadingLayer.h"
 
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/director/Touch.h"
 #include "engine/scene/ColorLayer.h"
 
 LoadingLayer* LoadingLayer::createLayer() {
     return initOrDiscard(new LoadingLayer());
+}
+
+void LoadingLayer::loadAnimationFrames() {
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(ANIMATION_FRAMES,
+                                                                 ANIMATION_TEXTURE);
 }
 
 bool LoadingLayer::init() {

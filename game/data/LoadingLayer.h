@@ -21,6 +21,8 @@ public:
     static constexpr const char* ANIMATION_TEXTURE = "loading_anim/LoadingAnim0.png";
 
     static LoadingLayer* createLayer();
+    // Registers the animation's sprite frames (once; a missing sheet is logged once).
+    static void loadAnimationFrames();
 
     bool init() override;
     bool onTouchBegan(engine::Touch* touch) override;

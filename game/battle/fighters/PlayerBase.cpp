@@ -716,7 +716,8 @@ bool PlayerBase::isCanBeTorAttacked() const {
 }
 
 bool PlayerBase::isTarget() const {
-    auto* target = static_cast<BTarget*>(findActiveBuff(BUFF_TARGET));
+    // Plain buffs may carry any number; only a BTarget knows about targets.
+    auto* target = dynamic_cast<BTarget*>(findActiveBuff(BUFF_TARGET));
     return target && target->hasTarget;
 }
 

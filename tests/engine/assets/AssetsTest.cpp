@@ -17,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -102,6 +103,29 @@ TEST_F(AssetsTest, WritablePathIsCreatedWithTrailingSlash) {
     files().setWritablePath((root_ / "save").string());
     EXPECT_EQ(files().getWritablePath(), (root_ / "save").string() + "/");
     EXPECT_TRUE(fs::is_directory(root_ / "save"));
+}
+
+TEST_F(AssetsTest, DefaultWritablePathTakesOnlyAnAbsoluteXdgDataHome) {
+    const std::string home = (root_ / "home").string();
+    const std::string xdg = (root_ / "xdg").string();
+    struct Case {
+        const char* xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {xdg.c_str(), xdg + "/brawler/"},
+        {"relative/xdg", home + "/.local/share/brawler/"},
+        {"", home + "/.local/share/brawler/"},
+        {nullptr, home + "/.local/share/brawler/"},
+    };
+    testutil::ScopedEnv homeEnv("HOME", home.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        testutil::ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg);
+        files().reset();
+        EXPECT_EQ(files().getWritablePath(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
 }
 
 TEST_F(AssetsTest, TextureCacheLoadsOnceWithoutARenderer) {

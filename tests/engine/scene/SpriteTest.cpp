@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/SpriteFrame.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -133,6 +136,33 @@ TEST_F(SpriteTest, BatchReportsAChildOfAnotherTexture) {
     batch->addChild(Sprite::createWithTexture(other_));
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(batch->getChildrenCount(), 2u);  // kept, so holders stay valid
+}
+
+TEST_F(SpriteTest, BatchIsQuietOnlyWhenArtIsMissingOnBothSides) {
+    struct Case {
+        const char* name;
+        Texture* batchTexture;
+        engine::Node* child;
+        bool logged;
+    };
+    Texture* gone = Texture::createEmpty("gone.png");
+    const Case cases[] = {
+        {"missing frame in a batch of a missing image", gone, Sprite::create(), false},
+        {"missing image in a batch of a missing image", gone,
+         Sprite::createWithTexture(Texture::createEmpty("gone2.png")), false},
+        {"missing frame in a batch without texture", nullptr, Sprite::create(), false},
+        {"missing frame in a batch of real art", sheet_, Sprite::create(), true},
+        {"real art in a batch of a missing image", gone, Sprite::createWithTexture(other_), true},
+        {"a plain node in a batch of a missing image", gone, engine::Node::create(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines;
+        engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+        engine::SpriteBatch::createWithTexture(c.batchTexture)->addChild(c.child);
+        engine::setLogSink(nullptr);
+        EXPECT_EQ(lines.size(), c.logged ? 1u : 0u);
+    }
 }
 
 TEST_F(SpriteTest, SpriteFrameSetsTextureAndRect) {

@@ -243,4 +243,24 @@ TEST_F(KeyValueStoreTest, SharedStoreOpensThePathTheHostChose) {
     EXPECT_EQ(reopened.getInt("k"), 9);
 }
 
+TEST_F(KeyValueStoreTest, PinnedSharedStoreIsNotClosed) {
+    KeyValueStore::closeShared();
+    KeyValueStore::setSharedPath(path);
+    KeyValueStore* held = &KeyValueStore::pinShared();
+    {
+        LogCapture log;
+        EXPECT_FALSE(KeyValueStore::closeShared());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(path), std::string::npos);
+    }
+    // The holder's reference still works and is the store shared() hands out.
+    EXPECT_TRUE(held->setInt("k", 4));
+    EXPECT_EQ(&KeyValueStore::shared(), held);
+    KeyValueStore::unpinShared();
+    EXPECT_TRUE(KeyValueStore::closeShared());
+    KeyValueStore::setSharedPath("");
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.getInt("k"), 4);
+}
+
 }  // namespace

@@ -158,6 +158,14 @@ TEST_F(AppEventTest, NullTargetIsSkipped) {
     EXPECT_EQ(trace, (Trace{"after"}));
 }
 
+TEST_F(AppEventTest, NullListenerIsNotRegistered) {
+    bus->AddEventListener(ID_A, nullptr);
+    EXPECT_EQ(bus->listenerCount(ID_A), 0u);
+    listen(ID_A, probe("after"));
+    bus->DispatchEvent(ID_A, nullptr);
+    EXPECT_EQ(trace, (Trace{"after"}));
+}
+
 TEST_F(AppEventTest, VirtualHandlersDispatchOnTheDynamicType) {
     LoudProbe loud(&trace, "loud");
     listen(ID_A, &loud);

@@ -34,27 +34,50 @@ protected:
     }
 };
 
-TEST_F(GameApplicationTest, LaunchRunsItsStepsInOrder) {
-    std::vector<std::string> trace;
+// What the profile and the title screen may rely on when they are built: the engine is fully
+// configured (they load resources and lay out against the design size).
+void expectEngineConfigured() {
+    Director& director = Director::instance();
+    const auto& paths = engine::FileUtils::instance().getSearchPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "res/"), paths.end());
+    EXPECT_EQ(director.getAnimationInterval(), 1.0 / 30.0);
+    EXPECT_EQ(director.getWinSize(), engine::Size(960, 540));
+    EXPECT_EQ(director.view().getPolicy(), engine::FitPolicy::ExactFit);
+    EXPECT_TRUE(Attribution::instance().isStarted());
+}
+
+TEST_F(GameApplicationTest, LaunchBuildsProfileAndTitleOnAConfiguredEngine) {
+    // Start away from every value the launch sets, so each check below sees the launch's work.
+    Director& director = Director::instance();
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setDesignResolution({480, 320}, engine::FitPolicy::ExactFit);
+    ASSERT_FALSE(Attribution::instance().isStarted());
+
+    bool profileMade = false;
+    bool titleMade = false;
     engine::Scene* created = nullptr;
-    GameApplication::setProfileAccess({[&] { trace.push_back("create profile"); }, nullptr});
+    GameApplication::setProfileAccess({[&] {
+                                           SCOPED_TRACE("when the profile is made");
+                                           expectEngineConfigured();
+                                           EXPECT_FALSE(titleMade);
+                                           profileMade = true;
+                                       },
+                                       nullptr});
     GameApplication app;
-    app.setLaunchObserver([&](GameApplication::LaunchStep step) {
-        static const char* const NAMES[] = {"attribution", "search path", "director", "design",
-                                            "profile",     "bus",         "title"};
-        trace.push_back(NAMES[step]);
-    });
     app.setTitleSceneCreator([&] {
-        trace.push_back("create title");
+        SCOPED_TRACE("when the title scene is made");
+        expectEngineConfigured();
+        EXPECT_TRUE(profileMade) << "the title screen reads the profile";
+        EXPECT_EQ(director.getRunningScene(), nullptr);
+        titleMade = true;
         created = engine::Scene::create();
         return created;
     });
 
     ASSERT_EQ(app.run(), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"attribution", "search path", "director", "design",
-                                               "create profile", "profile", "bus", "create title",
-                                               "title"}));
-    EXPECT_EQ(Director::instance().getRunningScene(), created);
+    EXPECT_TRUE(profileMade);
+    EXPECT_TRUE(titleMade);
+    EXPECT_EQ(director.getRunningScene(), created);
 }
 
 TEST_F(GameApplicationTest, LaunchConfiguresTheEngine) {

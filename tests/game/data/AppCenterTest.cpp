@@ -16,9 +16,10 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/StoreFaults.h"
-#include "support/TempDir.h"
 #include "game/app/AppEvent.h"
 #include "game/data/ConfigurationMgr.h"
+#include "game/data/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -159,6 +160,19 @@ TEST_F(AppCenterTest, AddPlayerExpAtTopLevelChangesNothing) {
     EXPECT_TRUE(events.seen.empty());
 }
 
+TEST_F(AppCenterTest, AddPlayerExpBeyondTheIntRangeChangesNothing) {
+    launchWith({{"playerLvl", 3}, {"playerExp", INT_MAX - 1}, {"leftTech", 2}});
+    LogCapture log;
+    center->addPlayerExp(2);
+    EXPECT_EQ(center->getPlayerLvl(), 3);
+    EXPECT_EQ(center->getPlayerExp(), INT_MAX - 1);
+    EXPECT_EQ(center->getLeftTech(), 2);
+    EXPECT_EQ(stored("playerExp"), INT_MAX - 1);
+    EXPECT_EQ(stored("playerLvl"), 3);
+    EXPECT_TRUE(events.seen.empty());
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST_F(AppCenterTest, LastLevelIsReachedFromFourteen) {
     launchWith({{"playerLvl", MAX_PLAYER_LVL - 1}});
     center->addPlayerExp(EXP_UPGRADE_NEED[MAX_PLAYER_LVL - 1]);
@@ -198,6 +212,15 @@ TEST_F(AppCenterTest, AddSkillPieceKeepsFragmentsOfLockedSkillsOnly) {
     EXPECT_TRUE(center->addSkillPiece(3, 2));
     EXPECT_TRUE(center->addSkillPiece(3, 5));
     EXPECT_EQ(center->getSkillPiece(3), 7);
+    {
+        LogCapture log;
+        ASSERT_TRUE(store->setInt("skill_piece_4", INT_MAX - 1));
+        EXPECT_FALSE(center->addSkillPiece(4, 2));
+        EXPECT_EQ(center->getSkillPiece(4), INT_MAX - 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(center->addSkillPiece(4, 1));
+        EXPECT_EQ(center->getSkillPiece(4), INT_MAX);
+    }
 
     EXPECT_FALSE(center->addSkillPiece(1, 4));  // unlocked at first launch
     EXPECT_EQ(stored("skill_piece_1"), -999);

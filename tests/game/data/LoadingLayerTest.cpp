@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrame.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/TouchDispatcher.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 #include "game/data/AppCenter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -91,6 +98,7 @@ TEST_F(LoadingLayerTest, OverlayTakesEveryTouchUntilTheLastOneIsDismissed) {
 
     AppCenter::promptLoadingUI();
     AppCenter::promptLoadingUI();
+    logLines.clear();  // the missing animation sheet
     tap();
     EXPECT_EQ(screen->began, 0);
     EXPECT_EQ(logLines.size(), 3u) << "began, moved and ended each log a line";
@@ -119,6 +127,33 @@ TEST_F(LoadingLayerTest, OverlayCoversTheScreenAboveEverythingElse) {
     EXPECT_EQ(shade->getOpacity(), LoadingLayer::SHADE_OPACITY);
     EXPECT_EQ(shade->getContentSize(), Director::instance().getVisibleSize());
     EXPECT_EQ(shade->getColor(), engine::Color3B::black());
+}
+
+TEST_F(LoadingLayerTest, PromptRegistersTheAnimationFramesWithTheirTexture) {
+    testutil::TempDir res;
+    std::filesystem::create_directories(res.file("loading_anim"));
+    // The sheet names another image: the overlay's own texture name wins.
+    std::ofstream(res.file(LoadingLayer::ANIMATION_FRAMES))
+        << R"({"texture": "other.png", "frames": {"spin_0.png": {"x": 0, "y": 0, "w": 8, "h": 8}}})";
+    engine::FileUtils::instance().setResourceRoot(res.path());
+
+    AppCenter::promptLoadingUI();
+    engine::FileUtils::instance().reset();
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    EXPECT_TRUE(frames.isSheetLoaded(LoadingLayer::ANIMATION_FRAMES));
+    ASSERT_TRUE(frames.hasSpriteFrame("spin_0.png"));
+    engine::Texture* texture = frames.getSpriteFrameByName("spin_0.png")->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->name(), LoadingLayer::ANIMATION_TEXTURE);
+    EXPECT_EQ(overlays(), 1);
+}
+
+TEST_F(LoadingLayerTest, MissingAnimationSheetIsReportedOnceAndTheOverlayStillShows) {
+    AppCenter::promptLoadingUI();
+    AppCenter::promptLoadingUI();
+    EXPECT_EQ(overlays(), 2);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find(LoadingLayer::ANIMATION_FRAMES), std::string::npos);
 }
 
 TEST(LoadingLayerWithoutScene, PromptAndDismissDoNothingWhenNoSceneRuns) {

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -15,6 +14,7 @@
 #include "game/data/LogCapture.h"
 #include "game/data/NameLists.h"
 #include "game/data/Utf8Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -164,10 +164,9 @@ TEST_F(ShippedData, ListsMatchADefaultParse) {
 }
 
 TEST(MissingData, EachMissingFileLogsOneLineNamingIt) {
-    auto empty = std::filesystem::temp_directory_path() / "brawler-no-res";
-    std::filesystem::create_directories(empty);
+    testutil::TempDir empty;
     engine::FileUtils::instance().reset();
-    engine::FileUtils::instance().setResourceRoot(empty.string());
+    engine::FileUtils::instance().setResourceRoot(empty.path());
     LogCapture log;
     ConfigurationMgr mgr;
     mgr.readAllCSV();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,7 @@ TEST_F(RunningMultiArena, ComputerFightersOfMultiBattlesAreAiPlayer1) {
 
 TEST_F(RunningArena, StageItemsSitInTheirCellsAndBatches) {
     int placed = 0;
+    std::set<engine::Node*> floorParents;
     for (int i = 0; i < ARENA_ROWS; ++i) {
         int row = ARENA_ROWS - 1 - i;
         for (int col = 0; col < ARENA_COLS; ++col) {
@@ -181,8 +183,14 @@ TEST_F(RunningArena, StageItemsSitInTheirCellsAndBatches) {
                 case ELEM_DRUMSTICK:
                     expectedParent = arena->itemBatch;
                     break;
+                case ELEM_NO_MATCH:
+                case ELEM_WINE:
+                case ELEM_BUBBLE:
+                    floorParents.insert(item->getParent());
+                    break;
                 default:
-                    break;  // floor decorations: their own batch
+                    ADD_FAILURE() << "unexpected stage item " << v;
+                    break;
             }
             if (expectedParent) {
                 EXPECT_EQ(item->getParent(), expectedParent) << v;
@@ -193,7 +201,13 @@ TEST_F(RunningArena, StageItemsSitInTheirCellsAndBatches) {
         }
     }
     EXPECT_GT(placed, 0);
+    // Floor decorations share one batch of their own.
+    ASSERT_EQ(floorParents.size(), 1u);
+    engine::Node* floorBatch = *floorParents.begin();
+    EXPECT_NE(dynamic_cast<engine::SpriteBatch*>(floorBatch), nullptr);
+    EXPECT_NE(floorBatch, arena->itemBatch);
     for (int row = 0; row < ARENA_ROWS; ++row) {
+        EXPECT_NE(floorBatch, arena->obstacleBatch(row)) << row;
         EXPECT_EQ(arena->obstacleBatch(row)->getParent(), arena);
         EXPECT_EQ(arena->obstacleBatch(row)->getLocalZOrder(), 47 - row);
     }

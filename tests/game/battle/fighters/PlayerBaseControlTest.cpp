@@ -95,6 +95,14 @@ TEST_F(FighterTest, HealGateRefusesWhileAHealRuns) {
     EXPECT_TRUE(f->isCanUseBlood());
 }
 
+TEST_F(FighterTest, APlainBuffNumberedAsTargetingIsNoTarget) {
+    PlayerBase* f = make<AiPlayer>();
+    auto* plain = new BuffBase(BUFF_TARGET);
+    plain->reset(f);
+    f->buffs.push_back(plain);
+    EXPECT_FALSE(f->isTarget());
+}
+
 // --- the command table ------------------------------------------------------
 
 struct CommandCase {
