@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
+#include "engine/base/ReleasePool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (engine::setLogSink([](const std::string&) {}), true);
@@ -13,5 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache.addSpriteFramesWithData(std::string(reinterpret_cast<const char*>(data), size), "",
                                   "fuzz.png");
     cache.removeSpriteFrames();
+    // No frame loop runs here: release what a frame's end would.
+    engine::TextureCache::instance().removeAllTextures();
+    engine::ReleasePool::current().drain();
     return 0;
 }
