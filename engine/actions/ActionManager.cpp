@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+// Ends the run of an action leaving the manager (unless it ended already) and
+// drops the manager's reference.
+void stopAndRelease(Action* action) {
+    if (action->getTarget()) action->stop();
+    action->release();
+}
+}  // namespace
+
 ActionManager::~ActionManager() {
     removeAll();
 }
@@ -35,8 +44,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-// Empties one slot: the action is stopped (if still running) and released.
-// During an update the slot stays as null so the loop's indices hold.
+// Empties one slot. During an update the slot stays as null so the loop's indices hold.
 void ActionManager::releaseSlot(Entry& entry, std::size_t index) {
     Action* action = entry.actions[index];
     if (!action) return;
@@ -45,8 +53,7 @@ void ActionManager::releaseSlot(Entry& entry, std::size_t index) {
     } else {
         entry.actions.erase(entry.actions.begin() + static_cast<std::ptrdiff_t>(index));
     }
-    if (action->getTarget()) action->stop();
-    action->release();
+    stopAndRelease(action);
     if (!updating_) compact();
 }
 
@@ -58,11 +65,8 @@ void ActionManager::dropEntry(Entry& entry) {
     std::vector<Action*> actions;
     actions.swap(entry.actions);
     if (updating_) entry.actions.assign(actions.size(), nullptr);  // keep indices valid
-    for (Action* action : actions) {
-        if (!action) continue;
-        if (action->getTarget()) action->stop();
-        action->release();
-    }
+    for (Action* action : actions)
+        if (action) stopAndRelease(action);
     if (!updating_) compact();
 }
 

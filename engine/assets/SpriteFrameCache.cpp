@@ -98,13 +98,7 @@ int SpriteFrameCache::addSpriteFramesWithData(const std::string& json, const std
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
-    frame->retain();
-    auto [it, inserted] = frames_.emplace(name, frame);
-    if (!inserted) {
-        it->second->release();
-        it->second = frame;
-    }
+    if (frame) assignRetained(frames_[name], frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {

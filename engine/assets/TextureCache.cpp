@@ -37,15 +37,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::addTexture(const std::string& name, Texture* texture) {
-    if (!texture) return;
-    texture->retain();
-    auto it = textures_.find(name);
-    if (it != textures_.end()) {
-        it->second->release();
-        it->second = texture;
-    } else {
-        textures_.emplace(name, texture);
-    }
+    if (texture) assignRetained(textures_[name], texture);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {

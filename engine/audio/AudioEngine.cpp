@@ -20,9 +20,10 @@ AudioEngine::~AudioEngine() {
 bool AudioEngine::ensureOpen() {
     if (tried_) return open_;
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    bool subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystem || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("audio: no sound device (%s); running silently", SDL_GetError());
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // shutdown() only undoes an open device
         return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);

@@ -119,14 +119,18 @@ void Director::switchTo(Scene* scene) {
         scene->release();  // the pending reference; the running one stays
         return;
     }
-    if (Scene* old = running_) {
-        old->onExit();
-        old->cleanup();
-        running_ = nullptr;
-        old->release();
-    }
+    exitRunningScene();
     running_ = scene;  // takes over the pending reference
     scene->onEnter();
+}
+
+void Director::exitRunningScene() {
+    Scene* old = running_;
+    if (!old) return;
+    old->onExit();
+    old->cleanup();
+    running_ = nullptr;
+    old->release();
 }
 
 void Director::stepSceneSwitch(float dt) {
@@ -195,12 +199,7 @@ void Director::dispatchKeyBack() {
 void Director::reset() {
     pending_.reset();
     transition_.reset();
-    if (Scene* old = running_) {
-        old->onExit();
-        old->cleanup();
-        running_ = nullptr;
-        old->release();
-    }
+    exitRunningScene();
     scheduler_->unscheduleAll();
     actions_->removeAll();
     touch_->removeAllHandlers();

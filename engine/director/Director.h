@@ -96,6 +96,7 @@ private:
     struct Pending;
     void stepSceneSwitch(float dt);
     void switchTo(Scene* scene);
+    void exitRunningScene();
     void emitFadeOverlay();
 
     std::unique_ptr<Scheduler> scheduler_;

@@ -29,9 +29,8 @@ bool ColorLayer::initWithColor(Color4B color, float width, float height) {
 
 void ColorLayer::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     Size size = getContentSize();
-    Color3B c = getColor();
     addQuad(list, transform, Rect(0, 0, size.width, size.height), nullptr, Rect(), false, false,
-            Color4B{c.r, c.g, c.b, opacity});
+            drawColor(opacity));
 }
 
 }  // namespace engine

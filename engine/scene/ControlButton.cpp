@@ -78,8 +78,9 @@ void ControlButton::registerTouch() {
 
 void ControlButton::unregisterTouch() {
     if (!registered_) return;
-    Director::instance().touchDispatcher().removeHandler(this);
     registered_ = false;
+    // Also runs from the destructor, which must not bring up a Director.
+    if (Director* d = Director::current()) d->touchDispatcher().removeHandler(this);
 }
 
 void ControlButton::onEnter() {

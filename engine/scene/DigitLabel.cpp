@@ -44,8 +44,7 @@ bool DigitLabel::cellFor(char c, Rect& cell) const {
 
 void DigitLabel::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     if (atlas_->empty()) return;
-    Color3B c = getColor();
-    Color4B color{c.r, c.g, c.b, opacity};
+    Color4B color = drawColor(opacity);
     for (std::size_t i = 0; i < text_.size(); ++i) {
         Rect cell;
         if (!cellFor(text_[i], cell)) continue;

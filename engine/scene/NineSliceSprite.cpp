@@ -68,8 +68,7 @@ void NineSliceSprite::draw(DrawList& list, const Affine& transform, uint8_t opac
     float ky = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1;
     float dx[4] = {0, left * kx, size.width - right * kx, size.width};
     float dy[4] = {size.height, size.height - top * ky, bottom * ky, 0};  // by source row
-    Color3B c = getColor();
-    Color4B color{c.r, c.g, c.b, opacity};
+    Color4B color = drawColor(opacity);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);

@@ -176,6 +176,10 @@ protected:
     static void addQuad(DrawList& list, const Affine& transform, const Rect& local,
                         const Texture* texture, const Rect& texRect, bool flipX, bool flipY,
                         Color4B color);
+    // The node colour with `opacity` (already cascaded) as alpha: what a plain quad is tinted with.
+    Color4B drawColor(uint8_t opacity) const {
+        return Color4B{color_.r, color_.g, color_.b, opacity};
+    }
 
 private:
     void insertChild(Node* child);

@@ -30,33 +30,21 @@ Vec2 rayExit(Vec2 c, float a, float w, float h) {
 }
 }  // namespace
 
-RadialProgress::RadialProgress() {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-}
-
-RadialProgress::~RadialProgress() {
-    if (sprite_) sprite_->release();
-}
-
 RadialProgress* RadialProgress::create(Sprite* sprite) {
     auto* r = new RadialProgress();
-    assignRetained(r->sprite_, sprite);
-    if (sprite) r->setContentSize(sprite->getContentSize());
+    r->setSprite(sprite);
     r->autorelease();
     return r;
 }
 
-void RadialProgress::setPercentage(float percent) {
-    percentage_ = std::clamp(percent, 0.0f, 100.0f);
-}
-
 std::vector<Vec2> RadialProgress::outline() const {
     std::vector<Vec2> points;
-    if (percentage_ <= 0) return points;
+    if (getPercentage() <= 0) return points;
     Size size = getContentSize();
     float w = size.width, h = size.height;
-    Vec2 c(std::clamp(midpoint_.x, 0.0f, 1.0f) * w, std::clamp(midpoint_.y, 0.0f, 1.0f) * h);
-    float sweep = percentage_ / 100.0f * TWO_PI;
+    Vec2 mid = getMidpoint();
+    Vec2 c(std::clamp(mid.x, 0.0f, 1.0f) * w, std::clamp(mid.y, 0.0f, 1.0f) * h);
+    float sweep = getPercentage() / 100.0f * TWO_PI;
     points.push_back(c);
     points.push_back(rayExit(c, 0, w, h));
     // Corners in clockwise order from twelve o'clock, each where the sweep passes it.
@@ -80,20 +68,19 @@ std::vector<Vec2> RadialProgress::outline() const {
 }
 
 void RadialProgress::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
-    if (!sprite_ || !sprite_->getTexture() || sprite_->getTexture()->empty()) return;
+    Sprite* sprite = getSprite();
+    if (!sprite || !sprite->getTexture() || sprite->getTexture()->empty()) return;
     std::vector<Vec2> pts = outline();
     if (pts.size() < 3) return;
-    const Texture* tex = sprite_->getTexture();
-    const Rect& r = sprite_->getTextureRect();
+    const Texture* tex = sprite->getTexture();
+    const Rect& r = sprite->getTextureRect();
     Size size = getContentSize();
     auto uvOf = [&](Vec2 p) {
         return Vec2(
             (r.minX() + p.x / size.width * r.size.width) / float(tex->pixelsWide()),
             (r.minY() + (1 - p.y / size.height) * r.size.height) / float(tex->pixelsHigh()));
     };
-    Color3B c = getColor(), s = sprite_->getColor();
-    Color4B color{uint8_t(c.r * s.r / 255), uint8_t(c.g * s.g / 255), uint8_t(c.b * s.b / 255),
-                  uint8_t(opacity * sprite_->getOpacity() / 255)};
+    Color4B color = spriteColor(opacity);
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
         DrawQuad q;
         q.texture = tex;

@@ -38,10 +38,9 @@ void RenderTarget::clear(Color4B color) {
 }
 
 void RenderTarget::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
-    Color3B c = getColor();
     Size size = texture_->contentSize();
     addQuad(list, transform, Rect(0, 0, size.width, size.height), texture_,
-            Rect(0, 0, size.width, size.height), false, true, Color4B{c.r, c.g, c.b, opacity});
+            Rect(0, 0, size.width, size.height), false, true, drawColor(opacity));
 }
 
 }  // namespace engine

@@ -119,9 +119,8 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 void Sprite::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     if (!texture_) return;
-    Color3B c = getColor();
     addQuad(list, transform, Rect(0, 0, textureRect_.size.width, textureRect_.size.height),
-            texture_, textureRect_, flipX_, flipY_, Color4B{c.r, c.g, c.b, opacity});
+            texture_, textureRect_, flipX_, flipY_, drawColor(opacity));
 }
 
 }  // namespace engine

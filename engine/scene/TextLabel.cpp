@@ -71,10 +71,9 @@ void TextLabel::rebuild() {
 
 void TextLabel::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     if (!texture_) return;
-    Color3B c = getColor();
     Size size = texture_->contentSize();
     addQuad(list, transform, Rect(0, 0, size.width, size.height), texture_,
-            Rect(0, 0, size.width, size.height), false, false, Color4B{c.r, c.g, c.b, opacity});
+            Rect(0, 0, size.width, size.height), false, false, drawColor(opacity));
 }
 
 }  // namespace engine

@@ -171,6 +171,31 @@ TEST_F(AssetsTest, RemoveUnusedKeepsTexturesStillHeld) {
     s->release();
 }
 
+// Both caches hold one reference per name: a newer entry under a name takes
+// the place of the old one, which the cache then no longer holds.
+TEST_F(AssetsTest, EntryUnderATakenNameReplacesTheOld) {
+    engine::Texture* first = engine::Texture::createBlank("first", 1, 1);
+    engine::Texture* second = engine::Texture::createBlank("second", 1, 1);
+    first->retain();
+    TextureCache::instance().addTexture("art.png", first);
+    TextureCache::instance().addTexture("art.png", second);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("art.png"), second);
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+
+    SpriteFrameCache& frames = SpriteFrameCache::instance();
+    engine::SpriteFrame* old = engine::SpriteFrame::create(first, Rect(0, 0, 1, 1));
+    old->retain();
+    frames.addSpriteFrame(old, "f.png");
+    frames.addSpriteFrame(engine::SpriteFrame::create(second, Rect(0, 0, 1, 1)), "f.png");
+    EXPECT_EQ(frames.getSpriteFrameByName("f.png")->getTexture(), second);
+    EXPECT_EQ(frames.size(), 1u);
+    engine::ReleasePool::current().drain();
+    EXPECT_EQ(old->referenceCount(), 1u);
+    old->release();
+    EXPECT_EQ(first->referenceCount(), 1u);
+    first->release();
+}
+
 const char* SHEET = R"({
   "texture": "battle.png",
   "frames": {

@@ -84,4 +84,22 @@ TEST_F(ProgressTest, RadialSweepsClockwiseFromTwelve) {
     EXPECT_EQ(list.size(), full.size() - 2);
 }
 
+// Both tint with their own colour and opacity times the sprite's.
+TEST_F(ProgressTest, QuadsCarryTheNodeAndSpriteTintsTogether) {
+    Sprite* shape = sprite();
+    shape->setColor(Color3B{255, 128, 0});
+    shape->setOpacity(128);
+    ProgressBar* bar = ProgressBar::create(shape);
+    RadialProgress* ring = RadialProgress::create(shape);
+    bar->setPercentage(50);
+    ring->setPercentage(50);
+    for (Node* node : {static_cast<Node*>(bar), static_cast<Node*>(ring)}) {
+        node->setColor(Color3B{255, 255, 51});
+        DrawList list;
+        node->visit(list, Affine::identity(), 128);
+        ASSERT_FALSE(list.quads().empty());
+        EXPECT_EQ(list.quads()[0].color, (Color4B{255, 128, 0, 64}));
+    }
+}
+
 }  // namespace
