@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StageLoader::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", grid);
     for (auto& row : grid)
         for (int32_t v : row)
-            if (v > 9) __builtin_trap();  // unknown values must have been cleared
+            if (v > 0 && !StageLoader::kindOf(v)) __builtin_trap();  // unknown values are cleared
     return 0;
 }

@@ -42,7 +42,6 @@ const std::string& base64_decode(std::string_view in, std::string& out) {
         if (count == 4) {
             emitGroup(sextets, 4, out);
             count = 0;
-            sextets[0] = sextets[1] = sextets[2] = sextets[3] = 0;
         }
     }
     if (count >= 2) {

@@ -27,10 +27,16 @@ namespace {
 constexpr int STAGE_NUMBER = 1;
 constexpr int MUSHROOM_COUNT = 1024;
 constexpr int BOSS_ICON_WEIGHT = 350;
-constexpr int TALENT_COUNT = 3;
 
 // Serial numbers of placed items keep counting across matches.
 int nextItemSerial = 0;
+
+// Talent levels (attack, health, energy) as the fighter's bonuses.
+void applyTalents(PlayerBase* f, long att, long hp, long mp) {
+    f->attTech = float(att) * TECH_ADD[0];
+    f->hpTech = float(hp) * TECH_ADD[1];
+    f->mpTech = float(mp) * TECH_ADD[2];
+}
 
 template <class T>
 BuffBase* makeBuff() {
@@ -201,9 +207,7 @@ void GameLayer::addFighters() {
     hero = Player::create();
     addChild(hero);
     hero->setId(0);
-    hero->attTech = float(profile->getTechLvl(1)) * TECH_ADD[0];
-    hero->hpTech = float(profile->getTechLvl(2)) * TECH_ADD[1];
-    hero->mpTech = float(profile->getTechLvl(3)) * TECH_ADD[2];
+    applyTalents(hero, profile->getTechLvl(1), profile->getTechLvl(2), profile->getTechLvl(3));
     hero->setGroup(0);
     hero->setName(profile->getPlayerName());
     fighters[0] = hero;
@@ -215,11 +219,9 @@ void GameLayer::addFighters() {
                                : static_cast<PlayerBase*>(AiPlayer::create());
         addChild(ai);
         ai->setId(j);
-        long level[TALENT_COUNT];
-        for (long& l : level) l = lrand48() % 3;
-        ai->attTech = float(level[0]) * TECH_ADD[0];
-        ai->hpTech = float(level[1]) * TECH_ADD[1];
-        ai->mpTech = float(level[2]) * TECH_ADD[2];
+        // Drawn one by one: the order of a call's arguments is not fixed.
+        long att = lrand48() % 3, hp = lrand48() % 3, mp = lrand48() % 3;
+        applyTalents(ai, att, hp, mp);
         ai->setGroup(j % 3);
         ai->setName(profile->getRandName());
         fighters[j] = ai;
@@ -243,37 +245,30 @@ void GameLayer::onExit() {
 
 void GameLayer::cleanup() {}
 
+std::array<GameLayer::ListenerSlot, 6> GameLayer::listenerSlots() {
+    return {{
+        {EVT_MOVE_DIR, &moveDirListener, &GameLayer::moveDirEvt},
+        {EVT_MOVE_STOP, &moveStopListener, &GameLayer::moveStopEvt},
+        {EVT_ATTACK, &attackListener, &GameLayer::onAttackEvt},
+        {EVT_SKILL1, &skill1Listener, &GameLayer::onSkill1Evt},
+        {EVT_SKILL2, &skill2Listener, &GameLayer::onSkill2Evt},
+        {EVT_SKILL3, &skill3Listener, &GameLayer::onSkill3Evt},
+    }};
+}
+
 void GameLayer::addListeners() {
-    struct Entry {
-        int id;
-        Listener*& slot;
-        void (GameLayer::*handler)(EventArgs*);
-    };
-    Entry entries[] = {
-        {EVT_MOVE_DIR, moveDirListener, &GameLayer::moveDirEvt},
-        {EVT_MOVE_STOP, moveStopListener, &GameLayer::moveStopEvt},
-        {EVT_ATTACK, attackListener, &GameLayer::onAttackEvt},
-        {EVT_SKILL1, skill1Listener, &GameLayer::onSkill1Evt},
-        {EVT_SKILL2, skill2Listener, &GameLayer::onSkill2Evt},
-        {EVT_SKILL3, skill3Listener, &GameLayer::onSkill3Evt},
-    };
-    for (Entry& e : entries) {
-        if (!e.slot) e.slot = new Listener(this, e.handler);
-        AppEvent::GetInstance()->AddEventListener(e.id, e.slot);
+    for (const ListenerSlot& e : listenerSlots()) {
+        if (!*e.slot) *e.slot = new Listener(this, e.handler);
+        AppEvent::GetInstance()->AddEventListener(e.id, *e.slot);
     }
 }
 
 void GameLayer::removeListeners() {
-    std::pair<int, Listener**> entries[] = {
-        {EVT_MOVE_DIR, &moveDirListener}, {EVT_MOVE_STOP, &moveStopListener},
-        {EVT_ATTACK, &attackListener},    {EVT_SKILL1, &skill1Listener},
-        {EVT_SKILL2, &skill2Listener},    {EVT_SKILL3, &skill3Listener},
-    };
-    for (auto& [id, slot] : entries) {
-        if (!*slot) continue;
-        AppEvent::GetInstance()->RemoveEventListener(id, *slot);
-        delete *slot;
-        *slot = nullptr;
+    for (const ListenerSlot& e : listenerSlots()) {
+        if (!*e.slot) continue;
+        AppEvent::GetInstance()->RemoveEventListener(e.id, *e.slot);
+        delete *e.slot;
+        *e.slot = nullptr;
     }
 }
 

@@ -131,6 +131,14 @@ private:
     void addMushrooms();
     void placeStageItems();
     void addFighters();
+    // The bus events the arena listens to, each with its slot and handler; read
+    // by both addListeners() and removeListeners().
+    struct ListenerSlot {
+        int id;
+        Listener** slot;
+        void (GameLayer::*handler)(EventArgs*);
+    };
+    std::array<ListenerSlot, 6> listenerSlots();
     void addListeners();
     void removeListeners();
     void stepFighters(float dt);

@@ -1,7 +1,6 @@
 #include "game/battle/fighters/PlayerBase.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/scene/Node.h"
@@ -358,13 +357,13 @@ constexpr GroupStyle GROUP_STYLES[] = {
     {{0, 0, 0}, "yellow.png"},
 };
 
-struct DirSpriteSpec {
+struct DirSpriteLook {
     const char* frame;
     engine::Vec2 anchor;
 };
 
 // In suffix order 1, 3, 5, 6, 12.
-constexpr DirSpriteSpec DIR_SPRITES[] = {
+constexpr DirSpriteLook DIR_SPRITES[] = {
     {"nbk1.png", {0.52f, -0.28f}}, {"nbk3.png", {0.41f, -0.3f}},   {"nbk5.png", {0.34f, -0.26f}},
     {"nbk6.png", {0.51f, -0.29f}}, {"nbk12.png", {0.51f, -0.21f}},
 };

@@ -45,6 +45,11 @@ engine::Vec2 TouchPad::offsetFromPad(const engine::Touch* touch) const {
     return touch->location - getPosition();
 }
 
+bool TouchPad::inZone(engine::Vec2 d, double margin) const {
+    double w = padSize.width, h = padSize.height, s = touchSize;
+    return d.x >= 0 && d.x < 1.5 * s * w + margin * w && d.y >= 0 && d.y < s * h + margin * h;
+}
+
 void TouchPad::fadeTo(uint8_t opacity) {
     for (engine::Sprite* s : {padBase, padKnob}) {
         s->stopAllActions();
@@ -55,8 +60,7 @@ void TouchPad::fadeTo(uint8_t opacity) {
 bool TouchPad::onTouchBegan(engine::Touch* touch) {
     if (!touchEnable) return true;
     engine::Vec2 d = offsetFromPad(touch);
-    double w = padSize.width, h = padSize.height, s = touchSize;
-    if (moveFollow && d.x >= 0 && d.x < 1.5 * s * w && d.y >= 0 && d.y < s * h) {
+    if (moveFollow && inZone(d, 0)) {
         padBase->setPosition(d);
         fadeTo(SHOWN);
         trackedTouch = SINGLE_TOUCH_ID;
@@ -68,10 +72,8 @@ bool TouchPad::onTouchBegan(engine::Touch* touch) {
 void TouchPad::onTouchMoved(engine::Touch* touch) {
     if (!touchEnable) return;
     engine::Vec2 d = offsetFromPad(touch);
-    double w = padSize.width, h = padSize.height, s = touchSize;
-    bool inside = d.x >= 0 && d.x < 1.5 * s * w + 0.5 * w && d.y >= 0 && d.y < s * h + 0.5 * h &&
-                  padBase->isVisible();
-    if (!inside) {
+    // Moves are followed in the zone grown by half a pad to the right and top.
+    if (!inZone(d, 0.5) || !padBase->isVisible()) {
         // The last posted direction stays in force.
         if (moveFollow && trackedTouch == SINGLE_TOUCH_ID) fadeTo(DIMMED);
         return;

@@ -39,6 +39,9 @@ private:
 
     engine::Vec2 home() const { return engine::Vec2(padSize.width / 2, padSize.height / 2); }
     engine::Vec2 offsetFromPad(const engine::Touch* touch) const;
+    // Whether an offset from the pad's corner lies in the touch zone, grown by
+    // margin pad sizes to the right and top.
+    bool inZone(engine::Vec2 offset, double margin) const;
     void fadeTo(uint8_t opacity);
 
     engine::Sprite* padBase = nullptr;

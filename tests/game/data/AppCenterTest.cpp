@@ -18,39 +18,11 @@
 #include "engine/storage/StoreFaults.h"
 #include "game/app/AppEvent.h"
 #include "game/data/ConfigurationMgr.h"
-#include "game/data/LogCapture.h"
-#include "support/TempDir.h"
+#include "tests/game/data/LogCapture.h"
+#include "tests/game/support/EventRecorder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-// Records the profile's events in the order they were posted.
-class EventRecorder : public engine::RefCounted {
-public:
-    EventRecorder() {
-        listen(EVT_LEVEL_UP, &EventRecorder::levelUpEvt);
-        listen(EVT_DIAMOND_SHORT, &EventRecorder::diamondShortEvt);
-        listen(EVT_DIAMOND_CHANGED, &EventRecorder::diamondChangedEvt);
-        listen(EVT_NAME_CHANGED, &EventRecorder::nameChangedEvt);
-    }
-    ~EventRecorder() override {
-        for (auto& [id, listener] : listeners_)
-            AppEvent::GetInstance()->RemoveEventListener(id, listener.get());
-    }
-
-    std::vector<int> seen;
-
-private:
-    void listen(int id, void (EventRecorder::*handler)(EventArgs*)) {
-        listeners_[id] = std::make_unique<Listener>(this, handler);
-        AppEvent::GetInstance()->AddEventListener(id, listeners_[id].get());
-    }
-    void levelUpEvt(EventArgs*) { seen.push_back(EVT_LEVEL_UP); }
-    void diamondShortEvt(EventArgs*) { seen.push_back(EVT_DIAMOND_SHORT); }
-    void diamondChangedEvt(EventArgs*) { seen.push_back(EVT_DIAMOND_CHANGED); }
-    void nameChangedEvt(EventArgs*) { seen.push_back(EVT_NAME_CHANGED); }
-
-    std::map<int, std::unique_ptr<Listener>> listeners_;
-};
 
 // "886" and a number below one million, written without leading zeros.
 bool isFirstLaunchName(const std::string& name) {
@@ -89,7 +61,7 @@ protected:
     std::string path = dir.file("profile.sqlite");
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<AppCenter> center;
-    EventRecorder events;
+    EventRecorder events{EVT_LEVEL_UP, EVT_DIAMOND_SHORT, EVT_DIAMOND_CHANGED, EVT_NAME_CHANGED};
 };
 
 TEST_F(AppCenterTest, FirstLaunchNamesThePlayerAndUnlocksOnlySkillOne) {
@@ -131,7 +103,7 @@ TEST_F(AppCenterTest, AddPlayerExpGainsAtMostOneLevelPerCall) {
     center->addPlayerExp(need0 - 1);
     EXPECT_EQ(center->getPlayerLvl(), 0);
     EXPECT_EQ(stored("playerExp"), need0 - 1);
-    EXPECT_TRUE(events.seen.empty());
+    EXPECT_TRUE(events.posts().empty());
 
     // Reaching the first threshold and crossing the second in one call: one level.
     center->addPlayerExp(1 + need1 + 3);
@@ -141,13 +113,13 @@ TEST_F(AppCenterTest, AddPlayerExpGainsAtMostOneLevelPerCall) {
     EXPECT_EQ(stored("playerLvl"), 1);
     EXPECT_EQ(stored("playerExp"), need1 + 3);
     EXPECT_EQ(stored("leftTech"), 1);
-    EXPECT_EQ(events.seen, std::vector<int>{EVT_LEVEL_UP});
+    EXPECT_EQ(events.ids(), std::vector<int>{EVT_LEVEL_UP});
 
     center->addPlayerExp(0);
     EXPECT_EQ(center->getPlayerLvl(), 2);
     EXPECT_EQ(center->getPlayerExp(), 3);
     EXPECT_EQ(center->getLeftTech(), 2);
-    EXPECT_EQ(events.seen, (std::vector<int>{EVT_LEVEL_UP, EVT_LEVEL_UP}));
+    EXPECT_EQ(events.ids(), (std::vector<int>{EVT_LEVEL_UP, EVT_LEVEL_UP}));
 }
 
 TEST_F(AppCenterTest, AddPlayerExpAtTopLevelChangesNothing) {
@@ -157,7 +129,7 @@ TEST_F(AppCenterTest, AddPlayerExpAtTopLevelChangesNothing) {
     EXPECT_EQ(center->getPlayerExp(), 7);
     EXPECT_EQ(center->getLeftTech(), 2);
     EXPECT_EQ(stored("playerExp"), 7);
-    EXPECT_TRUE(events.seen.empty());
+    EXPECT_TRUE(events.posts().empty());
 }
 
 TEST_F(AppCenterTest, AddPlayerExpBeyondTheIntRangeChangesNothing) {
@@ -169,7 +141,7 @@ TEST_F(AppCenterTest, AddPlayerExpBeyondTheIntRangeChangesNothing) {
     EXPECT_EQ(center->getLeftTech(), 2);
     EXPECT_EQ(stored("playerExp"), INT_MAX - 1);
     EXPECT_EQ(stored("playerLvl"), 3);
-    EXPECT_TRUE(events.seen.empty());
+    EXPECT_TRUE(events.posts().empty());
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
@@ -200,11 +172,11 @@ TEST_F(AppCenterTest, AddDiamondCntSpendsEarnsAndRefuses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
         launchWith({{"diamondCnt", c.start}});
-        events.seen.clear();
+        events.clear();
         EXPECT_EQ(center->addDiamondCnt(c.delta), c.accepted);
         EXPECT_EQ(center->getDiamondCnt(), c.after);
         EXPECT_EQ(stored("diamondCnt"), c.after);
-        EXPECT_EQ(events.seen, c.posted);
+        EXPECT_EQ(events.ids(), c.posted);
     }
 }
 
@@ -364,7 +336,7 @@ TEST_F(AppCenterTest, StepAccumulatesRunTime) {
 
 TEST_F(AppCenterTest, ProfileSurvivesARelaunchButSessionStateDoesNot) {
     center->changePlayerName("Rookie");
-    EXPECT_EQ(events.seen, std::vector<int>{EVT_NAME_CHANGED});
+    EXPECT_EQ(events.ids(), std::vector<int>{EVT_NAME_CHANGED});
     center->addPlayerExp(EXP_UPGRADE_NEED[0] + 2);
     ASSERT_TRUE(center->addDiamondCnt(40));
     ASSERT_TRUE(center->addSkillPiece(6, 3));
@@ -450,10 +422,10 @@ TEST_F(AppCenterTest, ChangeTheStoreRefusesLeavesTheProfileAsItWas) {
         for (const auto& [key, value] : c.before) ASSERT_TRUE(refusing.setInt(key, value));
         AppCenter profile(refusing);
         refuseWritesOf(file, c.refusedKey);
-        events.seen.clear();
+        events.clear();
         EXPECT_FALSE(c.change(profile));
         c.unchanged(profile, refusing);
-        EXPECT_TRUE(events.seen.empty());
+        EXPECT_TRUE(events.posts().empty());
     }
 }
 

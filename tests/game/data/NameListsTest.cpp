@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/LogCapture.h"
+#include "tests/game/data/LogCapture.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "engine/assets/FileUtils.h"
 #include "game/data/ConfigurationMgr.h"
-#include "game/data/LogCapture.h"
 #include "game/data/NameLists.h"
 #include "game/data/Utf8Text.h"
-#include "support/TempDir.h"
+#include "tests/game/data/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

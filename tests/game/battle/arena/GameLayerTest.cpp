@@ -34,6 +34,7 @@
 #include "game/data/AppCenter.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 #include "tests/game/support/EventRecorder.h"
+#include "tests/game/support/StageText.h"
 
 namespace {
 
@@ -481,21 +482,10 @@ protected:
         engine::FileUtils::instance().reset();
         std::filesystem::remove_all(dir);
     }
-    // Cell values in file order; 3 in the first cell, then the given tail.
-    void writeStage(const std::vector<int32_t>& firstCells) {
-        std::string bytes(48 * 64 * 4, '\0');
-        for (size_t i = 0; i < firstCells.size(); ++i) {
-            uint32_t u = uint32_t(firstCells[i]);
-            for (int k = 0; k < 4; ++k) bytes[4 * i + k] = char((u >> (8 * k)) & 0xFF);
-        }
-        static const char A[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string text;
-        for (size_t i = 0; i < bytes.size(); i += 3) {
-            uint32_t n = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-                         uint8_t(bytes[i + 2]);
-            for (int s = 18; s >= 0; s -= 6) text += A[(n >> s) & 63];
-        }
-        std::ofstream(dir / "tiled/1.json") << "{\"layers\":{\"data\":\"" << text << "\"}}";
+    // The first cells in file order; the rest of the stage is empty.
+    void writeStage(std::vector<int32_t> firstCells) {
+        firstCells.resize(ARENA_ROWS * ARENA_COLS);
+        std::ofstream(dir / "tiled/1.json") << stageJson(encodeBase64(cellBytes(firstCells)));
     }
     GameLayer* build() {
         GameLayer* a = GameLayer::create();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/battle/arena/StageLoader.h"
-#include "game/data/LogCapture.h"
+#include "tests/game/data/LogCapture.h"
 
 namespace {
 

@@ -13,43 +13,14 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
-#include "game/data/LogCapture.h"
+#include "tests/game/data/LogCapture.h"
+#include "tests/game/support/StageText.h"
 
 namespace {
 
 using Grid = StageLoader::Grid;
 constexpr int ROWS = StageLoader::ROWS;
 constexpr int COLS = StageLoader::COLS;
-
-std::string encode(const std::string& bytes) {
-    static const char ALPHABET[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) n |= uint8_t(bytes[i + 2]);
-        out += ALPHABET[(n >> 18) & 63];
-        out += ALPHABET[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? ALPHABET[n & 63] : '=';
-    }
-    return out;
-}
-
-// Little-endian bytes of the first `cells` cells of a grid.
-std::string cellBytes(const std::vector<int32_t>& cells) {
-    std::string bytes;
-    for (int32_t v : cells) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int k = 0; k < 4; ++k) bytes += char((u >> (8 * k)) & 0xFF);
-    }
-    return bytes;
-}
-
-std::string stageJson(const std::string& data) {
-    return "{\"width\":64,\"height\":48,\"layers\":{\"name\":\"stage\",\"data\":\"" + data + "\"}}";
-}
 
 // A full stage: every cell holds (index % 11) - 1, so values -1..9 all occur.
 std::vector<int32_t> sampleCells() {
@@ -78,7 +49,7 @@ TEST(StageLoader, GoodFileKeepsEveryCellInFileRowOrder) {
     cells[5] = -7;               // negatives are kept (they mean "empty")
     Grid grid;
     LogCapture log;
-    EXPECT_TRUE(StageLoader::parse(stageJson(encode(cellBytes(cells))), "good", grid));
+    EXPECT_TRUE(StageLoader::parse(stageJson(encodeBase64(cellBytes(cells))), "good", grid));
     EXPECT_TRUE(log.lines.empty());
     for (size_t i = 0; i < cells.size(); ++i) ASSERT_EQ(cellAt(grid, i), cells[i]) << i;
     EXPECT_EQ(grid[0][0], 3);
@@ -90,14 +61,14 @@ TEST(StageLoader, BytesBeyondTheStageAreIgnored) {
     cells.push_back(1000);  // a 3073rd value
     Grid grid;
     LogCapture log;
-    EXPECT_TRUE(StageLoader::parse(stageJson(encode(cellBytes(cells))), "long", grid));
+    EXPECT_TRUE(StageLoader::parse(stageJson(encodeBase64(cellBytes(cells))), "long", grid));
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(grid[47][63], cells[ROWS * COLS - 1]);
 }
 
 // Every broken document leaves the whole grid empty and logs exactly one line.
 TEST(StageLoader, BrokenDocumentsGiveAnEmptyStageAndOneLogLine) {
-    const std::string good = encode(cellBytes(sampleCells()));
+    const std::string good = encodeBase64(cellBytes(sampleCells()));
     struct Case {
         const char* what;
         std::string json;
@@ -144,13 +115,13 @@ TEST(StageLoader, ShortAndUnknownDataLeaveEmptyCells) {
     const std::string fullBytes = cellBytes(full);
     const Case cases[] = {
         {"no data at all", "", 0, {}},
-        {"100 cells", encode(fullBytes.substr(0, 400)), 100, {}},
+        {"100 cells", encodeBase64(fullBytes.substr(0, 400)), 100, {}},
         {"a partial last cell",
-         encode(fullBytes.substr(0, fullBytes.size() - 1)),
+         encodeBase64(fullBytes.substr(0, fullBytes.size() - 1)),
          size_t(ROWS * COLS - 1),
          {}},
-        {"unknown values", encode(cellBytes(withUnknown)), size_t(ROWS * COLS), {10, 20}},
-        {"short with an unknown value", encode(cellBytes(shortAndUnknown)), 100, {3}},
+        {"unknown values", encodeBase64(cellBytes(withUnknown)), size_t(ROWS * COLS), {10, 20}},
+        {"short with an unknown value", encodeBase64(cellBytes(shortAndUnknown)), 100, {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +141,7 @@ TEST(StageLoader, ShortAndUnknownDataLeaveEmptyCells) {
 // Decoding stops at the first "=" or non-alphabet character, as the stage
 // editor's line-wrapped or padded output would have it.
 TEST(StageLoader, Base64EndsAtPaddingOrForeignCharacters) {
-    const std::string text = encode(cellBytes(sampleCells()));  // 16384 characters
+    const std::string text = encodeBase64(cellBytes(sampleCells()));  // 16384 characters
     struct Case {
         const char* what;
         std::string data;
@@ -231,7 +202,8 @@ protected:
 
 TEST_F(StageFileTest, LoadReadsThroughTheResourceRoot) {
     std::vector<int32_t> cells = sampleCells();
-    std::ofstream(dir / "tiled/1.json", std::ios::binary) << stageJson(encode(cellBytes(cells)));
+    std::ofstream(dir / "tiled/1.json", std::ios::binary)
+        << stageJson(encodeBase64(cellBytes(cells)));
     Grid grid;
     LogCapture log;
     EXPECT_TRUE(StageLoader::load("tiled/1.json", grid));
