@@ -29,18 +29,32 @@ bool toWindowSize(const char* text, int& w, int& h) {
     return true;
 }
 
+// Returns false when the value is not acceptable.
+using Apply = std::function<bool(CommandLine&, const char*)>;
+
 struct Flag {
     const char* name;
     const char* expected;  // what a value must look like; null for switches
-    // Returns false when the value is not acceptable.
-    std::function<bool(CommandLine&, const char*)> apply;
+    Apply apply;
 };
 
+Apply switchOn(bool CommandLine::*field) {
+    return [field](CommandLine& c, const char*) { return c.*field = true; };
+}
+
+// A value that must not be empty, kept as given.
+Apply text(std::string CommandLine::*field) {
+    return [field](CommandLine& c, const char* v) {
+        c.*field = v;
+        return !(c.*field).empty();
+    };
+}
+
 const Flag FLAGS[] = {
-    {"--help", nullptr, [](CommandLine& c, const char*) { return c.help = true; }},
-    {"--headless", nullptr, [](CommandLine& c, const char*) { return c.headless = true; }},
-    {"--demo", nullptr, [](CommandLine& c, const char*) { return c.demo = true; }},
-    {"--fullscreen", nullptr, [](CommandLine& c, const char*) { return c.fullscreen = true; }},
+    {"--help", nullptr, switchOn(&CommandLine::help)},
+    {"--headless", nullptr, switchOn(&CommandLine::headless)},
+    {"--demo", nullptr, switchOn(&CommandLine::demo)},
+    {"--fullscreen", nullptr, switchOn(&CommandLine::fullscreen)},
     {"--battle", "single or multi",
      [](CommandLine& c, const char* v) {
          c.battle = v;
@@ -55,28 +69,12 @@ const Flag FLAGS[] = {
      }},
     {"--frames", "a whole number 0 or more",
      [](CommandLine& c, const char* v) { return toLong(v, 0, 1L << 40, c.frames); }},
-    {"--screenshot", "a file name",
-     [](CommandLine& c, const char* v) {
-         c.screenshot = v;
-         return !c.screenshot.empty();
-     }},
+    {"--screenshot", "a file name", text(&CommandLine::screenshot)},
     {"--at-frame", "a whole number 1 or more",
      [](CommandLine& c, const char* v) { return toLong(v, 1, 1L << 30, c.atFrame); }},
-    {"--profile", "a file name",
-     [](CommandLine& c, const char* v) {
-         c.profile = v;
-         return !c.profile.empty();
-     }},
-    {"--res", "a folder",
-     [](CommandLine& c, const char* v) {
-         c.res = v;
-         return !c.res.empty();
-     }},
-    {"--trace-input", "a file name",
-     [](CommandLine& c, const char* v) {
-         c.traceInput = v;
-         return !c.traceInput.empty();
-     }},
+    {"--profile", "a file name", text(&CommandLine::profile)},
+    {"--res", "a folder", text(&CommandLine::res)},
+    {"--trace-input", "a file name", text(&CommandLine::traceInput)},
     {"--window", "WxH, each side 64..16384 pixels",
      [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
     {"--speed", "a whole number 1..1000",

@@ -18,6 +18,7 @@ using Painter = std::function<engine::Color4B(int x, int y)>;
 void paint(const char* name, int w, int h, const Painter& painter) {
     engine::Texture* t = engine::Texture::createBlank(name, w, h);
     SDL_Surface* s = t->surface();
+    if (!s) return;  // out of memory: the name stays a missing texture
     for (int y = 0; y < h; ++y) {
         auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < w; ++x) {
@@ -39,6 +40,7 @@ void paintDigits() {
     constexpr int CELLS = 12;
     const int w = DemoArt::DIGIT_WIDTH, h = DemoArt::DIGIT_HEIGHT;
     engine::Texture* t = engine::Texture::createBlank(DemoArt::DIGITS, w * CELLS, h);
+    if (!t->surface()) return;
     engine::TextStyle style;
     style.fontName = "Arial-Bold";
     style.fontSize = 32;

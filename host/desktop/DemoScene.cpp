@@ -138,12 +138,13 @@ void DemoScene::addRenderTarget() {
 }
 
 void DemoScene::addButtons() {
-    struct Spec {
+    struct ButtonDef {
         const char* title;
         Vec2 position;
         bool reset;
     };
-    for (const Spec& s : {Spec{"Tap me", BUTTON_TAP, false}, Spec{"Reset", BUTTON_RESET, true}}) {
+    for (const ButtonDef& s :
+         {ButtonDef{"Tap me", BUTTON_TAP, false}, ButtonDef{"Reset", BUTTON_RESET, true}}) {
         ControlButton* button = ControlButton::create(TextLabel::create(s.title, "Arial-Bold", 20),
                                                       NineSliceSprite::create(DemoArt::BUTTON));
         button->setPreferredSize(BUTTON_SIZE);

@@ -67,8 +67,8 @@ void DesktopWindow::toggleFullscreen() {
 
 void DesktopWindow::run(engine::Application* app) {
     Director& director = Director::instance();
-    engine::FramePacer pacer(SDL_GetPerformanceFrequency(), director.getAnimationInterval(),
-                             settings_.speed);
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    engine::FramePacer pacer(frequency, director.getAnimationInterval(), settings_.speed);
     pacer.start(SDL_GetPerformanceCounter());
     uint64_t reportedSkips = 0;
     long framesRun = 0;
@@ -94,7 +94,7 @@ void DesktopWindow::run(engine::Application* app) {
         }
         if (due == 0) {
             uint64_t wait = pacer.ticksUntilNextSlot(SDL_GetPerformanceCounter());
-            Uint32 ms = Uint32(wait * 1000 / SDL_GetPerformanceFrequency());
+            Uint32 ms = Uint32(wait * 1000 / frequency);
             if (ms > 1) SDL_Delay(ms - 1);  // wake a little early; the pacer decides
         }
     }

@@ -11,8 +11,6 @@ public:
     explicit PresentGate(engine::Renderer& backend) : backend_(backend) {}
 
     void setOpen(bool open) { open_ = open; }
-    bool isOpen() const { return open_; }
-    engine::Renderer& backend() const { return backend_; }
 
     engine::Size outputSize() const override { return backend_.outputSize(); }
     void draw(const engine::DrawList& list, engine::Size designSize,

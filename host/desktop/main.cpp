@@ -1,7 +1,6 @@
 // The desktop host: command line, resource root, and one of three modes:
 // a window, an offscreen screenshot, or headless.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +93,9 @@ bool hasDisplay() {
 }
 
 int runWindow(const CommandLine& options) {
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    // Without controller support the keyboard and mouse still work.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        std::fprintf(stderr, "brawler: no gamepad support: %s\n", SDL_GetError());
     auto window = std::make_unique<DesktopWindow>();
     DesktopWindow::Settings settings;
     settings.width = options.windowWidth;

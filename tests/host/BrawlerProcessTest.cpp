@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/desktop/CommandLine.h"
+#include "support/TempDir.h"
 #include "tests/host/ChildProcess.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +24,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class BrawlerProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("brawler_process_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(tmp_.path().empty()); }
 
     // Runs brawler with these arguments and no display; its output.
     std::string brawler(const std::vector<std::string>& args, int& code) {
@@ -42,7 +38,8 @@ protected:
         return ChildProcess::run(launch, RUN_SECONDS, code);
     }
 
-    fs::path dir_;
+    testutil::TempDir tmp_;
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(BrawlerProcessTest, RefusedArgumentsGiveOneLineAndTheHelpHint) {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "host/desktop/DemoScene.h"
+#include "support/TempDir.h"
 #include "tests/host/ChildProcess.h"
 
 namespace {
@@ -102,10 +102,7 @@ protected:
     void SetUp() override {
         if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
         ASSERT_FALSE(display_.empty()) << "no virtual display";
-        dir_ = ::testing::TempDir() + "desktop_input_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(std::filesystem::create_directories(dir_));
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
     }
 
     void TearDown() override {
@@ -118,8 +115,6 @@ protected:
             std::printf("trace:\n%soutput:\n%s", joined(trace()).c_str(),
                         joined(readLines(dir_ + "/output.txt")).c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // In sanitizer builds the X11 and D-Bus client libraries leak a few
@@ -219,8 +214,9 @@ protected:
     static inline std::unique_ptr<ChildProcess> xvfb_;
     static inline std::string display_;
     static inline std::string skipReason_;
-    ChildProcess host_;
-    std::string dir_;
+    testutil::TempDir tmp_;
+    std::string dir_ = tmp_.path();
+    ChildProcess host_;  // after tmp_: stopped before its folder goes
     std::string window_;
     int launches_ = 0;
 };

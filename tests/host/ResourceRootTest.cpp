@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -11,13 +13,12 @@ namespace {
 class ResourceRootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::path(::testing::TempDir()) / ("resource_root_" + std::to_string(getpid()));
-        fs::remove_all(base_);
+        ASSERT_FALSE(tmp_.path().empty());
         fs::create_directories(base_ / "a/b/c");
     }
-    void TearDown() override { fs::remove_all(base_); }
 
-    fs::path base_;
+    testutil::TempDir tmp_;
+    fs::path base_ = tmp_.path();
 };
 
 TEST_F(ResourceRootTest, OptionIsUsedAsItIsWhenItExists) {
