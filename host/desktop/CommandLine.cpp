@@ -118,7 +118,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 
 const char* CommandLine::usage() {
     return "usage: brawler [options]\n"
-           "  --headless             play a whole match without a window and print the results\n"
+           "  --headless             run without a window (the scripted whole match is not\n"
+           "                         available yet: it runs --frames N and says so)\n"
            "  --battle single|multi  battle type of the headless match (default single)\n"
            "  --seed N               seed of the random generator instead of the clock\n"
            "  --frames N             stop after N game frames\n"

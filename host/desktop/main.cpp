@@ -53,7 +53,11 @@ void launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
 
 int runScreenshot(const CommandLine& options) {
     engine::OffscreenRenderer offscreen(options.windowWidth, options.windowHeight);
-    if (!offscreen.surface()) return 1;
+    if (!offscreen.surface()) {
+        std::fprintf(stderr, "brawler: cannot create a %dx%d offscreen surface: %s\n",
+                     options.windowWidth, options.windowHeight, SDL_GetError());
+        return 1;
+    }
     PresentGate gate(offscreen);
     engine::setActiveRenderer(&gate);
     GameApplication app;

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "host/desktop/CommandLine.h"
-#include "support/TempDir.h"
 #include "tests/host/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "host/desktop/DemoScene.h"
-#include "support/TempDir.h"
 #include "tests/host/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

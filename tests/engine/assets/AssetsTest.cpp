@@ -17,7 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
-#include "support/ScopedEnv.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 

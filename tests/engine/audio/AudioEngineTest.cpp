@@ -10,7 +10,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::AudioEngine;
 

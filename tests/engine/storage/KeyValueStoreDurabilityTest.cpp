@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "support/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/storage/StoreFaults.h"
-#include "support/TempDir.h"
+#include "tests/engine/storage/StoreFaults.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

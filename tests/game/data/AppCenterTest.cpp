@@ -15,9 +15,9 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/StoreFaults.h"
 #include "game/app/AppEvent.h"
 #include "game/data/ConfigurationMgr.h"
+#include "tests/engine/storage/StoreFaults.h"
 #include "tests/game/data/LogCapture.h"
 #include "tests/game/support/EventRecorder.h"
 #include "tests/support/TempDir.h"
