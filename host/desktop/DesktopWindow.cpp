@@ -1,5 +1,7 @@
 #include "host/desktop/DesktopWindow.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/base/Application.h"
@@ -162,16 +164,19 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event, engine::Applicatio
     }
 }
 
+engine::Vec2 DesktopWindow::pointToDesign(int x, int y, engine::Size windowPoints,
+                                          engine::Size drawablePixels) {
+    engine::Vec2 pixel(float(x) * drawablePixels.width / windowPoints.width,
+                       float(y) * drawablePixels.height / windowPoints.height);
+    return Director::instance().frameToDesign(pixel);
+}
+
 void DesktopWindow::handleMouse(const SDL_Event& event) {
-    // Mouse coordinates are in window points; the frame is in drawable pixels.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Size points(float(std::max(ww, 1)), float(std::max(wh, 1)));
     engine::Size drawable = renderer_->outputSize();
-    auto design = [&](int x, int y) {
-        engine::Vec2 pixel(float(x) * drawable.width / float(ww),
-                           float(y) * drawable.height / float(wh));
-        return Director::instance().frameToDesign(pixel);
-    };
+    auto design = [&](int x, int y) { return pointToDesign(x, y, points, drawable); };
     engine::TouchDispatcher& touches = Director::instance().touchDispatcher();
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !touching_) {
         touching_ = true;

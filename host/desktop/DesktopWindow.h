@@ -40,6 +40,11 @@ public:
     // Runs until the window is closed or the frame limit is reached.
     void run(engine::Application* app);
 
+    // A mouse position in window points to design coordinates. The frame is in
+    // drawable pixels, which outnumber the points on HiDPI screens.
+    static engine::Vec2 pointToDesign(int x, int y, engine::Size windowPoints,
+                                      engine::Size drawablePixels);
+
 private:
     void handle(const SDL_Event& event, engine::Application* app);
     void handleWindowEvent(const SDL_Event& event, engine::Application* app);

@@ -90,4 +90,30 @@ TEST_F(DesktopWindowTest, LosingTheFocusLetsGoOfHeldKeys) {
     EXPECT_EQ(stops, 1);
 }
 
+// The frame is the drawable: on a 2x HiDPI screen a point covers four pixels,
+// yet a click must land on the same design point as on a plain screen.
+TEST(DesktopWindowMapping, PointsMapThroughTheDrawableOnEveryAxis) {
+    struct Case {
+        engine::Size points, drawable;
+        int x, y;
+        engine::Vec2 design;
+    };
+    const Case CASES[] = {
+        {{960, 540}, {960, 540}, 480, 270, {480, 270}},
+        {{960, 540}, {1920, 1080}, 480, 270, {480, 270}},  // HiDPI 2x
+        {{960, 540}, {1920, 1080}, 0, 0, {0, 540}},        // top-left is design y max
+        {{1200, 400}, {2400, 800}, 300, 100, {240, 405}},  // each axis on its own
+        {{640, 720}, {1280, 1440}, 640, 720, {960, 0}},    // bottom-right corner
+    };
+    engine::Director& director = engine::Director::instance();
+    director.setDesignResolution({960, 540}, engine::FitPolicy::ExactFit);
+    for (const Case& c : CASES) {
+        director.setFrameSize(c.drawable);
+        engine::Vec2 got = DesktopWindow::pointToDesign(c.x, c.y, c.points, c.drawable);
+        EXPECT_NEAR(got.x, c.design.x, 1e-3) << c.points.width << "x" << c.points.height;
+        EXPECT_NEAR(got.y, c.design.y, 1e-3) << c.points.width << "x" << c.points.height;
+    }
+    director.reset();
+}
+
 }  // namespace
