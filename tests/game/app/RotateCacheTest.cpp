@@ -120,36 +120,45 @@ TEST(RotateCacheTest, NormalizeRoundsToThreeDecimals) {
     }
 }
 
+// The cache lives for the process: each run of these two cases (as with
+// --gtest_repeat) asks about vectors no earlier run has seen.
+float freshOffset() {
+    static int runs = 0;
+    return 0.01f * float(++runs);
+}
+
 TEST(RotateCacheTest, RepeatedAnglesComeFromTheCache) {
+    const float y = 0.56781f + freshOffset();
     std::size_t computed = cache().angleComputations();
     std::size_t size = cache().angleCacheSize();
-    float first = cache().ToAngle({0.12341f, 0.56781f});
+    float first = cache().ToAngle({0.12341f, y});
     EXPECT_EQ(cache().angleComputations(), computed + 1);
     EXPECT_EQ(cache().angleCacheSize(), size + 1);
 
     // Reduces to the same (0.1234, 0.5678) key.
-    float again = cache().ToAngle({0.12343f, 0.56784f});
+    float again = cache().ToAngle({0.12343f, y + 0.00003f});
     EXPECT_EQ(again, first);
     EXPECT_EQ(cache().angleComputations(), computed + 1);
     EXPECT_EQ(cache().angleCacheSize(), size + 1);
 
     // Same y row, new x: a new entry.
-    cache().ToAngle({0.12351f, 0.56781f});
+    cache().ToAngle({0.12351f, y});
     EXPECT_EQ(cache().angleComputations(), computed + 2);
     EXPECT_EQ(cache().angleCacheSize(), size + 2);
 }
 
 TEST(RotateCacheTest, RepeatedLengthsComeFromTheCache) {
+    const float big = 12.345f + 100 * freshOffset();
     std::size_t computed = cache().lengthComputations();
     std::size_t size = cache().lengthCacheSize();
-    Vec2 a = cache().DirNormalize({12.345f, 6.789f});
+    Vec2 a = cache().DirNormalize({big, 6.789f});
     EXPECT_EQ(cache().lengthComputations(), computed + 1);
     EXPECT_EQ(cache().lengthCacheSize(), size + 1);
     EXPECT_NEAR(a.x * a.x + a.y * a.y, 1.0f, 1e-6f);
 
     // Same squared length, other direction. (Negative inputs would reduce
     // to other keys: -6.789 becomes -6.788.)
-    Vec2 b = cache().DirNormalize({6.789f, 12.345f});
+    Vec2 b = cache().DirNormalize({6.789f, big});
     EXPECT_EQ(cache().lengthComputations(), computed + 1);
     EXPECT_EQ(cache().lengthCacheSize(), size + 1);
     EXPECT_EQ(b.x, a.y);
