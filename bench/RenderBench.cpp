@@ -103,6 +103,13 @@ void ourFrame(OffscreenRenderer& out, BenchScene& s, DrawList& list) {
     out.draw(list, DESIGN, CLEAR);
 }
 
+// The atlas as the direct loop submits it: one blended SDL texture.
+SDL_Texture* uploadAtlas(SDL_Renderer* r, const BenchScene& s) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s.atlas->surface());
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 void directFrame(SDL_Renderer* r, SDL_Texture* tex, const DirectQuads& q) {
     SDL_SetRenderDrawColor(r, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
     SDL_RenderClear(r);
@@ -137,8 +144,7 @@ void BM_DirectSdl(benchmark::State& state) {
     DrawList list;
     s.scene->visit(list, Affine::identity(), 255);
     DirectQuads quads(list);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(out.sdlRenderer(), s.atlas->surface());
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Texture* tex = uploadAtlas(out.sdlRenderer(), s);
     std::vector<double> times;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -157,8 +163,7 @@ void BM_Ratio(benchmark::State& state) {
     DrawList list;
     s.scene->visit(list, Affine::identity(), 255);
     DirectQuads quads(list);
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(direct.sdlRenderer(), s.atlas->surface());
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Texture* tex = uploadAtlas(direct.sdlRenderer(), s);
     std::vector<double> oursTimes, directTimes;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
