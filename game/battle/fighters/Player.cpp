@@ -4,7 +4,7 @@
 
 #include "game/app/AppEvent.h"
 #include "game/battle/arena/GameLayer.h"
-#include "game/battle/effects/ElementBase.h"
+#include "game/battle/effects/items/ElementBase.h"
 
 namespace {
 

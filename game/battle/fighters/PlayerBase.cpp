@@ -14,9 +14,9 @@
 #include "game/app/EventArgs.h"
 #include "game/app/RotateCache.h"
 #include "game/battle/arena/GameLayer.h"
-#include "game/battle/effects/BTarget.h"
-#include "game/battle/effects/BuffBase.h"
-#include "game/battle/effects/ElementBase.h"
+#include "game/battle/effects/buffs/BTarget.h"
+#include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/items/ElementBase.h"
 #include "game/battle/fighters/PlayerCommand.h"
 #include "game/data/AppCenter.h"
 

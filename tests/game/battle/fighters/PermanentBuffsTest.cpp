@@ -4,9 +4,9 @@
 
 #include "engine/scene/Scene.h"
 #include "game/app/RotateCache.h"
-#include "game/battle/effects/BMsp.h"
-#include "game/battle/effects/BTarget.h"
-#include "game/battle/effects/Magnet.h"
+#include "game/battle/effects/buffs/BMsp.h"
+#include "game/battle/effects/buffs/BTarget.h"
+#include "game/battle/effects/buffs/Magnet.h"
 #include "game/battle/fighters/AiPlayer.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/app/EventArgs.h"
-#include "game/battle/effects/BuffBase.h"
+#include "game/battle/effects/buffs/BuffBase.h"
 #include "game/battle/fighters/AiPlayer.h"
 #include "game/battle/fighters/PlayerCommand.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"

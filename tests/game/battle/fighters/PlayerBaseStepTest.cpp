@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "game/app/RotateCache.h"
-#include "game/battle/effects/BuffBase.h"
-#include "game/battle/effects/ElementBase.h"
-#include "game/battle/effects/Stone.h"
+#include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/items/ElementBase.h"
+#include "game/battle/effects/items/Stone.h"
 #include "game/battle/fighters/AiPlayer.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppEvent.h"
 #include "game/app/EventId.h"
-#include "game/battle/effects/Grass.h"
+#include "game/battle/effects/items/Grass.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 #include "tests/game/support/EventRecorder.h"
 

@@ -1,9 +1,0 @@
-#include "game/battle/effects/Bomb.h"
-
-Bomb* Bomb::create() {
-    return createElement<Bomb>();
-}
-
-bool Bomb::init() {
-    return initProp(ELEM_BOMB, "bomb.png");
-}
