@@ -9,11 +9,9 @@
 #include "game/app/AppEvent.h"
 #include "game/app/BattleType.h"
 #include "game/battle/arena/StageLoader.h"
-#include "game/battle/effects/buffs/BMsp.h"
-#include "game/battle/effects/buffs/BTarget.h"
 #include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/buffs/BuffFactory.h"
 #include "game/battle/effects/items/ElementBase.h"
-#include "game/battle/effects/buffs/Magnet.h"
 #include "game/battle/effects/items/MushRoom.h"
 #include "game/battle/fighters/AiPlayer.h"
 #include "game/battle/fighters/AiPlayer1.h"
@@ -37,18 +35,6 @@ void applyTalents(PlayerBase* f, long att, long hp, long mp) {
     f->hpTech = float(hp) * TECH_ADD[1];
     f->mpTech = float(mp) * TECH_ADD[2];
 }
-
-template <class T>
-BuffBase* makeBuff() {
-    return new T();
-}
-
-// Buff classes the pool can build; any other number gets a plain BuffBase.
-const std::map<int, BuffBase* (*)()> BUFF_MAKERS = {
-    {BUFF_MAGNET, makeBuff<Magnet>},
-    {BUFF_TARGET, makeBuff<BTarget>},
-    {BUFF_MP_REGEN, makeBuff<BMsp>},
-};
 
 // Pooled element classes by number, with the node that holds them. None of
 // the pooled classes (gems, thrown weapons, tornado) exists yet, so every
@@ -398,8 +384,7 @@ BuffBase* GameLayer::produceBuff(int type) {
         stack.pop_back();
         return buff;
     }
-    auto maker = BUFF_MAKERS.find(type);
-    return maker != BUFF_MAKERS.end() ? maker->second() : new BuffBase();
+    return BuffFactory::make(type);
 }
 
 void GameLayer::recycleBuff(BuffBase* buff) {

@@ -1,0 +1,3 @@
+#include "game/battle/effects/buffs/AirUp.h"
+
+AirUp::AirUp() : BuffBase(BUFF_AIR_UP) {}

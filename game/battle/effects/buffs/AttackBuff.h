@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/battle/effects/buffs/BuffBase.h"
+
+// One punch of the three-punch chain. Waits while an earlier punch plays,
+// then plays the punch of the owner's chain index, hits at hitTime and ends
+// at endTime. Its cleanup advances or resets the chain.
+class AttackBuff : public BuffBase {
+public:
+    AttackBuff();
+    int run(float dt) override;
+    void reset(PlayerBase* owner) override;
+    void cleanup() override;
+
+    // Read by the owner's gates.
+    bool isStarted() const { return started; }
+    bool isPastHit() const { return hitDone; }
+    bool isHitLanded() const { return hitLanded; }
+
+private:
+    void start();
+    void hit();
+    void aim();
+
+    float elapsed = 0;
+    bool started = false;
+    bool hitDone = false;
+    bool hitLanded = false;
+    float hitTime = 0;
+    float endTime = 0;
+};

@@ -1,0 +1,3 @@
+#include "game/battle/effects/buffs/BHAddSpeed.h"
+
+BHAddSpeed::BHAddSpeed() : BuffBase(BUFF_HIT_ADD_SPEED) {}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/battle/effects/buffs/BuffBase.h"
+
+// Dodge roll: 0.3 s of fast movement along the move direction.
+class BRoll : public BuffBase {
+public:
+    BRoll();
+    int run(float dt) override;
+    void reset(PlayerBase* owner) override;
+    void cleanup() override;
+
+private:
+    float elapsed = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/battle/effects/buffs/BuffBase.h"
+
+// Wind-up of a prop throw; after 0.28 s releases the carried hammer or bomb.
+class BThrow : public BuffBase {
+public:
+    BThrow();
+    int run(float dt) override;
+    void reset(PlayerBase* owner) override;
+    void cleanup() override;
+
+private:
+    void release();
+
+    float elapsed = 0;
+};

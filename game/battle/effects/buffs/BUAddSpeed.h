@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/battle/effects/buffs/BuffBase.h"
+
+// Reserved number with no behaviour: keeps the base reset and cleanup and finishes at its first
+// run.
+class BUAddSpeed : public BuffBase {
+public:
+    BUAddSpeed();
+};

@@ -1,0 +1,3 @@
+#include "game/battle/effects/buffs/GroundSpike.h"
+
+GroundSpike::GroundSpike() : BuffBase(BUFF_GROUND_SPIKE) {}

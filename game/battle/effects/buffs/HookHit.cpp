@@ -1,0 +1,3 @@
+#include "game/battle/effects/buffs/HookHit.h"
+
+HookHit::HookHit() : BuffBase(BUFF_HOOK_HIT) {}
