@@ -4,11 +4,7 @@
 #include <cstdlib>
 
 #include "engine/scene/Node.h"
-#include "engine/scene/ProgressBar.h"
-#include "engine/scene/RadialProgress.h"
-#include "engine/scene/RenderTarget.h"
 #include "engine/scene/SpriteBatch.h"
-#include "engine/scene/TextLabel.h"
 #include "game/app/BattleType.h"
 #include "game/app/Direction.h"
 #include "game/app/EventArgs.h"
@@ -344,19 +340,6 @@ int PlayerBase::countActiveBuffs(int type) const {
 
 namespace {
 
-struct GroupStyle {
-    engine::Color3B nameColor;
-    const char* hpFrame;
-};
-
-constexpr GroupStyle GROUP_STYLES[] = {
-    {{40, 240, 87}, "lvse.png"},  {{225, 137, 51}, "chenngse.png"},
-    {{134, 0, 225}, "zise.png"},  {{255, 0, 0}, "blue_white.png"},
-    {{165, 42, 42}, "blue.png"},  {{139, 69, 19}, "gray.png"},
-    {{255, 255, 0}, "green.png"}, {{255, 255, 255}, "white_blue.png"},
-    {{0, 0, 0}, "yellow.png"},
-};
-
 struct DirSpriteLook {
     const char* frame;
     engine::Vec2 anchor;
@@ -402,68 +385,15 @@ void PlayerBase::buildBody() {
     addChild(bossIcon);
 }
 
-namespace {
-
-engine::ProgressBar* makeBar(const char* frame) {
-    engine::ProgressBar* bar =
-        engine::ProgressBar::create(engine::Sprite::createWithSpriteFrameName(frame));
-    bar->setMidpoint(engine::Vec2(0, 0.5f));
-    bar->setBarChangeRate(engine::Vec2(1, 0));  // shrinks along x towards its left end
-    bar->setPercentage(100);
-    bar->setAnchorPoint(engine::Vec2(0, 0.5f));
-    return bar;
-}
-
-engine::TextLabel* makeLabel(const std::string& text, engine::Color3B color) {
-    engine::TextLabel* label = engine::TextLabel::create(text, "Arial", 14);
-    label->setColor(color);
-    return label;
-}
-
-}  // namespace
-
 void PlayerBase::setGroup(int g) {
     group = g;
-    const GroupStyle& style = GROUP_STYLES[std::clamp(g, 0, 8)];
-    expRing =
-        engine::RadialProgress::create(engine::Sprite::createWithSpriteFrameName("jingdutiao.png"));
-    expRing->setMidpoint(engine::Vec2(0.5f, 0.5f));
-    expRing->setPercentage(0);
-    expRing->setPosition(-65, 75);
-    addChild(expRing);
-
-    plate = engine::Sprite::createWithSpriteFrameName("di.png");
-    plate->setPosition(-10, 75);
-    addChild(plate);
-    nameLabel = makeLabel("xxxxxxxx", style.nameColor);
-    nameLabel->setAnchorPoint(engine::Vec2(0, 0));
-    plate->addChild(nameLabel);
-    hpBar = makeBar(style.hpFrame);
-    hpBar->setPosition(36, 20);
-    plate->addChild(hpBar);
-    mpBar = makeBar("tili.png");
-    mpBar->setPosition(36, 11);
-    plate->addChild(mpBar);
-    gradeLabel = makeLabel("0", engine::Color3B::white());
-    gradeLabel->setPosition(16, 17);
-    plate->addChild(gradeLabel);
+    statusPlate.build(this, g);
     revive();
 }
 
 void PlayerBase::setName(const std::string& s) {
     name = s;
-    if (!nameLabel) return;  // no plate yet: setGroup comes first
-    nameLabel->setString(s);
-    // Drawn once into a texture so no text is laid out per frame.
-    engine::Size size = nameLabel->getContentSize();
-    engine::RenderTarget* target =
-        engine::RenderTarget::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    target->renderNode(nameLabel);
-    nameSprite = engine::Sprite::createWithTexture(target->getTexture());
-    nameSprite->setPosition(87, 37);
-    nameSprite->setScaleY(-1);  // render targets store their rows upside down
-    nameLabel->getParent()->addChild(nameSprite);
-    nameLabel->setVisible(false);
+    statusPlate.setName(s);  // no plate yet (setGroup comes first): only the name is kept
 }
 
 // --- stats -----------------------------------------------------------------
@@ -500,7 +430,7 @@ void PlayerBase::addMp(float delta) {
     mp += delta;
     float limit = getMpLmt();
     if (mp > limit) mp = limit;
-    if (mpBar) mpBar->setPercentage(mp / limit * 100);
+    statusPlate.showMp(mp / limit * 100);
 }
 
 void PlayerBase::addHp(float delta) {
@@ -513,7 +443,7 @@ void PlayerBase::addHp(float delta) {
     } else if (hp > getHpLmt()) {
         hp = getHpLmt();
     }
-    if (hpBar) hpBar->setPercentage(hp / getHpLmt() * 100);
+    statusPlate.showHp(hp / getHpLmt() * 100);
 }
 
 void PlayerBase::addWeight(int n) {
@@ -538,9 +468,8 @@ void PlayerBase::addExp(int n) {
         exp -= need;
         upgrade();
     }
-    if (expRing)
-        expRing->setPercentage(static_cast<float>(static_cast<int>(
-            static_cast<float>(exp) / static_cast<float>((grade + 1) * 44) * 100)));
+    statusPlate.showExp(static_cast<float>(
+        static_cast<int>(static_cast<float>(exp) / static_cast<float>((grade + 1) * 44) * 100)));
 }
 
 void PlayerBase::upgrade() {
@@ -555,7 +484,7 @@ void PlayerBase::upgrade() {
 
 void PlayerBase::raiseGrade() {
     ++grade;
-    if (gradeLabel) gradeLabel->setString(std::to_string(grade));
+    statusPlate.showGrade(grade);
 }
 
 // Playing "shengji" waits for the armature player; the effect is shown.

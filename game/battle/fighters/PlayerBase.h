@@ -6,13 +6,11 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/fighters/StatusPlate.h"
 
 namespace engine {
 class Node;
-class ProgressBar;
-class RadialProgress;
 class SpriteBatch;
-class TextLabel;
 }  // namespace engine
 
 class BuffBase;
@@ -202,13 +200,8 @@ public:
     float moveSpd = 0;
     int grade = 0;
     int exp = 0;
-    engine::ProgressBar* hpBar = nullptr;
-    engine::ProgressBar* mpBar = nullptr;
-    engine::RadialProgress* expRing = nullptr;
-    engine::TextLabel* gradeLabel = nullptr;
     int skillCnt = 0;
     std::string name;
-    engine::TextLabel* nameLabel = nullptr;
     int killCnt = 0;
     int assistCnt = 0;
     int deathCnt = 0;
@@ -219,8 +212,8 @@ public:
     float hpTech = 0;
     float mpTech = 0;
 
-    engine::Sprite* plate = nullptr;       // status plate, parent of bars and labels
-    engine::Sprite* nameSprite = nullptr;  // the name, drawn once into a texture
+    // Bars, labels and the name above the fighter; built by setGroup.
+    const StatusPlate& getStatusPlate() const { return statusPlate; }
 
 protected:
     PlayerBase() = default;
@@ -238,6 +231,8 @@ protected:
     void playUpgradeEffect();
 
 private:
+    StatusPlate statusPlate;
+
     void buildBody();
     void recomputeStats();
     void hitByFlyingElements(GameLayer* arena);

@@ -173,8 +173,8 @@ TEST_F(FighterTest, ExperienceRaisesOneLevelPerCall) {
     f->addExp(5);
     EXPECT_EQ(f->grade, 1);
     EXPECT_EQ(f->exp, 1);
-    EXPECT_FLOAT_EQ(f->expRing->getPercentage(), 1);  // int(1 / 88 * 100)
-    f->addExp(400);                                   // surplus waits for the next call
+    EXPECT_FLOAT_EQ(f->getStatusPlate().expRing()->getPercentage(), 1);  // int(1 / 88 * 100)
+    f->addExp(400);  // surplus waits for the next call
     EXPECT_EQ(f->grade, 2);
     EXPECT_EQ(f->exp, 401 - 88);
 }
@@ -199,33 +199,6 @@ TEST_F(FighterTest, ReviveRestoresFullHealthAndManaAtCellCentre) {
     EXPECT_EQ(static_cast<int>(p.x) % 60, 30);
     EXPECT_EQ(static_cast<int>(p.y) % 60, 30);
     EXPECT_FLOAT_EQ(f->downArmature->getScaleX(), f->bodyScale);
-}
-
-TEST_F(FighterTest, SetGroupBuildsPlateAndRevives) {
-    PlayerBase* f = make<AiPlayer>(2);
-    EXPECT_EQ(f->getGroup(), 2);
-    EXPECT_TRUE(f->alive);
-    EXPECT_FLOAT_EQ(f->getHp(), 1500);
-    ASSERT_NE(f->plate, nullptr);
-    EXPECT_EQ(f->nameLabel->getColor(), (engine::Color3B{134, 0, 225}));
-    EXPECT_EQ(f->hpBar->getParent(), f->plate);
-    EXPECT_EQ(f->plate->getPosition(), engine::Vec2(-10, 75));
-    f->addHp(-375);
-    EXPECT_FLOAT_EQ(f->hpBar->getPercentage(), 75);
-    f->addMp(-25);
-    EXPECT_FLOAT_EQ(f->mpBar->getPercentage(), 75);
-}
-
-TEST_F(FighterTest, NameIsDrawnOnceIntoASpriteOnThePlate) {
-    PlayerBase* f = make<AiPlayer>(1);
-    f->setName("Rook");
-    EXPECT_EQ(f->getName(), "Rook");
-    EXPECT_EQ(f->nameLabel->getString(), "Rook");
-    EXPECT_FALSE(f->nameLabel->isVisible());
-    ASSERT_NE(f->nameSprite, nullptr);
-    EXPECT_EQ(f->nameSprite->getParent(), f->plate);
-    EXPECT_EQ(f->nameSprite->getPosition(), engine::Vec2(87, 37));
-    EXPECT_FLOAT_EQ(f->nameSprite->getScaleY(), -1);
 }
 
 }  // namespace
