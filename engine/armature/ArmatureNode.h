@@ -1,13 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/ArmaturePlayer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
+
+class SpriteFrame;
 
 // A node drawing one armature of the ArmatureLibrary: each bone is one
 // textured quad of its sprite frame, in bone z order, emitted into the draw
@@ -46,10 +50,24 @@ protected:
     bool initWithName(const std::string& armatureName);
 
 private:
+    struct BoneDisplay {
+        std::string name;
+        SpriteFrame* frame = nullptr;  // retained
+    };
+    using BoneQuadVisitor = std::function<void(const Affine& transform, const Rect& local,
+                                               const SpriteFrame* frame, uint8_t opacity)>;
+
+    void fitContent();
+    SpriteFrame* frameOf(std::size_t bone, const std::string& display);
+    // Calls `visit` for every shown bone in drawing order.
+    void forEachBoneQuad(const Affine& transform, uint8_t opacity, const BoneQuadVisitor& visit);
+
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;
     Vec2 origin_;  // added to bone coordinates: the shift of a box-less armature
     ArmaturePlayer player_;
+    std::vector<BoneDisplay> displays_;   // per bone: the frame last looked up
+    std::vector<std::size_t> drawOrder_;  // bone indices by (z, file order)
 };
 
 }  // namespace engine
