@@ -12,7 +12,11 @@
 #include "game/battle/effects/buffs/BuffBase.h"
 #include "game/battle/effects/buffs/BuffFactory.h"
 #include "game/battle/effects/items/ElementBase.h"
+#include "game/battle/effects/items/Gem.h"
 #include "game/battle/effects/items/MushRoom.h"
+#include "game/battle/effects/weapons/BombThrowing.h"
+#include "game/battle/effects/weapons/FlyHammer.h"
+#include "game/battle/effects/weapons/Tornado.h"
 #include "game/battle/fighters/AiPlayer.h"
 #include "game/battle/fighters/AiPlayer1.h"
 #include "game/battle/fighters/Player.h"
@@ -36,15 +40,22 @@ void applyTalents(PlayerBase* f, long att, long hp, long mp) {
     f->mpTech = float(mp) * TECH_ADD[2];
 }
 
-// Pooled element classes by number, with the node that holds them. None of
-// the pooled classes (gems, thrown weapons, tornado) exists yet, so every
-// number currently yields a plain element.
+// Pooled element classes by number, with the node that holds them; any other
+// number yields a plain element that no node holds.
 enum class ElementHome { ARENA, ITEM_BATCH };
 struct ElementMaker {
     ElementBase* (*create)();
     ElementHome home;
 };
-const std::map<int, ElementMaker> ELEMENT_MAKERS = {};
+const std::map<int, ElementMaker> ELEMENT_MAKERS = {
+    {ELEM_BOMB_THROWING, {[]() -> ElementBase* { return BombThrowing::create(nullptr); },
+                          ElementHome::ARENA}},
+    {ELEM_FLY_HAMMER, {[]() -> ElementBase* { return FlyHammer::create(nullptr); },
+                       ElementHome::ARENA}},
+    {ELEM_GEM, {[]() -> ElementBase* { return Gem::create(); }, ElementHome::ITEM_BATCH}},
+    {ELEM_TORNADO, {[]() -> ElementBase* { return Tornado::create(nullptr); },
+                    ElementHome::ARENA}},
+};
 
 }  // namespace
 
@@ -418,6 +429,8 @@ ElementBase* GameLayer::prodeceElement(int type) {
     return element;
 }
 
+// A plain element made for a number without a class carries number 0, whose
+// pool may not exist yet: the entry is made here, never assumed.
 void GameLayer::recycleElement(ElementBase* element) {
     if (element) elementPool[element->getType()].push_back(element);
 }

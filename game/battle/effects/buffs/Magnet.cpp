@@ -1,11 +1,34 @@
 #include "game/battle/effects/buffs/Magnet.h"
 
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/effects/items/Drumstick.h"
+#include "game/battle/effects/items/MushRoom.h"
 #include "game/battle/fighters/PlayerBase.h"
 
 namespace {
+
 constexpr float SCAN_INTERVAL = 0.17f;
+
+// What taking a prop from the map gives: the prop number for an empty prop
+// slot, and whether a full slot may still take it as an immediate heal.
+struct PropPickup {
+    int element;
+    int prop;
+    bool healsWhenFull;
+};
+constexpr PropPickup PROP_PICKUPS[] = {
+    {ELEM_DRUMSTICK, 1, true},
+    {ELEM_HAMMER, 2, false},
+    {ELEM_BOMB, 3, false},
+};
+
+const PropPickup* pickupOf(int elementType) {
+    for (const PropPickup& p : PROP_PICKUPS)
+        if (p.element == elementType) return &p;
+    return nullptr;
 }
+
+}  // namespace
 
 void Magnet::reset(PlayerBase* owner) {
     BuffBase::reset(owner);
@@ -45,8 +68,40 @@ void Magnet::scan() {
     }
 }
 
-void Magnet::attack(const engine::Rect&, int, int) {
-    // Attraction itself (onAttract of mushrooms, gems and props, the prop
-    // pickup rules) arrives with the pickups' attraction operations; until
-    // then the scan finds the cells and leaves their items where they lie.
+void Magnet::attack(const engine::Rect& rect, int row, int col) {
+    GameLayer* arena = GameLayer::_instance;
+    if (!arena) return;
+    attractPickups(rect, arena->pickupCells[row][col]);
+    if (ElementBase* item = arena->cellItems[row][col]) takeProp(rect, item);
+}
+
+void Magnet::attractPickups(const engine::Rect& rect, std::vector<ElementBase*>& cell) {
+    GameLayer* arena = GameLayer::_instance;
+    for (std::size_t i = 0; i < cell.size();) {
+        auto* pickup = static_cast<MushRoom*>(cell[i]);
+        if (!rect.containsPoint(pickup->getPosition())) {
+            ++i;
+            continue;
+        }
+        pickup->onAttract(owner_);
+        if (pickup->getType() == ELEM_MUSHROOM) arena->attracted.push_back(pickup);
+        cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(i));
+        // PENDING: owner_->changeMagnetAnimate() once the fighter animator has it.
+    }
+}
+
+void Magnet::takeProp(const engine::Rect& rect, ElementBase* item) {
+    const PropPickup* pickup = pickupOf(item->getType());
+    if (!pickup || !rect.containsPoint(item->getPosition())) return;
+    auto* prop = static_cast<Drumstick*>(item);
+    if (!prop->isCanBeAttract()) return;
+    if (!owner_->skill3Use) {
+        owner_->setSkill3(pickup->prop);
+    } else if (pickup->healsWhenFull && owner_->isCanUseBlood()) {
+        owner_->attachBuff(BUFF_ADD_BLOOD);
+    } else {
+        return;
+    }
+    prop->onAttract(owner_);
+    // PENDING: owner_->changeMagnetAnimate() once the fighter animator has it.
 }

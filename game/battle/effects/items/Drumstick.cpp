@@ -8,6 +8,8 @@ namespace {
 constexpr float BOB_SECONDS = 1.2f;
 constexpr float BOB_PIXELS = 8.0f;
 constexpr float ICON_SCALE = 0.65f;
+constexpr float RESPAWN_SECONDS = 20.0f;
+constexpr float ICON_FLIGHT_PIXELS = 25.0f;
 }  // namespace
 
 Drumstick* Drumstick::create() {
@@ -50,4 +52,27 @@ void Drumstick::resetUper() {
     auto* up = engine::MoveBy::create(BOB_SECONDS, engine::Vec2(0, BOB_PIXELS));
     auto* down = engine::MoveBy::create(BOB_SECONDS, engine::Vec2(0, -BOB_PIXELS));
     icon->runAction(engine::RepeatForever::create(engine::Sequence::create(up, down)));
+}
+
+void Drumstick::onAttract(PlayerBase* fighter) {
+    attractedBy = fighter;
+    icon->stopAllActions();
+}
+
+int Drumstick::step(float dt) {
+    if (!available) {
+        respawnTimer += dt;
+        if (respawnTimer > RESPAWN_SECONDS) {
+            respawnTimer = 0;
+            available = true;
+            resetUper();
+        }
+        return 0;
+    }
+    if (!attractedBy) return 0;
+    if (!flyTowards(icon, attractedBy, ICON_FLIGHT_PIXELS)) return 0;
+    available = false;
+    attractedBy = nullptr;
+    icon->setVisible(false);
+    return 1;
 }

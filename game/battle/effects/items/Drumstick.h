@@ -17,9 +17,16 @@ public:
     void setIndex(int col, int row) override;
     // Shows the icon at the element's position, bobbing 8 pixels for ever.
     void resetUper();
+    // Taken: 20 s later the icon shows again. Attracted: the icon flies 25
+    // pixels a frame to the fighter; 1 in the frame it reaches the body.
+    int step(float dt) override;
+    bool isCanBeAttract() const { return available && !attractedBy; }
+    // Remembers the fighter and stops the icon's bobbing.
+    void onAttract(PlayerBase* fighter);
 
     engine::Sprite* getIcon() const { return icon; }
     bool isAvailable() const { return available; }
+    PlayerBase* getAttractedBy() const { return attractedBy; }
 
 protected:
     friend class ElementBase;

@@ -1,6 +1,8 @@
 #include "game/battle/effects/items/ElementBase.h"
 
+#include "game/app/RotateCache.h"
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/fighters/PlayerBase.h"
 
 ElementBase* ElementBase::create() {
     return createElement<ElementBase>();
@@ -35,4 +37,12 @@ void ElementBase::end() {}
 void ElementBase::showTerrain(float left) {
     setTexture("tiled/terrain.png");
     setTextureRect(engine::Rect(left, 0, CELL_SIZE, CELL_SIZE));
+}
+
+bool ElementBase::flyTowards(engine::Node* node, const PlayerBase* fighter, float pixels) {
+    engine::Vec2 from = node->getPosition();
+    engine::Vec2 dir = RotateCache::GetInstance()->DirNormalize(fighter->getPosition() - from);
+    engine::Vec2 to = from + dir * pixels;
+    node->setPosition(to);
+    return fighter->getBodyRect().containsPoint(to);
 }

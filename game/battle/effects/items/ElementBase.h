@@ -7,6 +7,7 @@
 #include "game/battle/effects/items/ElementType.h"
 
 class EventArgs;
+class PlayerBase;
 
 // Anything on the arena floor that is not a fighter: obstacles, props,
 // pickups and moving weapons. Lives in the arena's 60-pixel grid.
@@ -47,6 +48,9 @@ protected:
 
     // A 60 x 60 piece of the terrain sheet: the look of the inert decorations.
     void showTerrain(float left);
+    // One frame of a pickup flying to a fighter: `pixels` along the normalised
+    // offset. True when the fighter's body rectangle holds the new position.
+    static bool flyTowards(engine::Node* node, const PlayerBase* fighter, float pixels);
 
     int type = ELEM_NONE;
     int serial = 0;
