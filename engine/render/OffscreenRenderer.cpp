@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -33,8 +34,9 @@ SDL_Surface* OffscreenRenderer::readPixels() {
 
 bool OffscreenRenderer::savePng(const std::string& path) {
     if (!surface_) return false;
-    bool ok = IMG_SavePNG(surface_, path.c_str()) == 0;
-    if (!ok) log("render: cannot write %s: %s", path.c_str(), SDL_GetError());
+    std::string why;
+    bool ok = PngFile::write(surface_, path, why);
+    if (!ok) log("render: cannot write %s (%s)", path.c_str(), why.c_str());
     return ok;
 }
 

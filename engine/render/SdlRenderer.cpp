@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -168,8 +169,9 @@ SDL_Surface* SdlRenderer::readPixels() {
 bool SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* pixels = readPixels();
     if (!pixels) return false;
-    bool ok = IMG_SavePNG(pixels, path.c_str()) == 0;
-    if (!ok) log("render: cannot write %s: %s", path.c_str(), SDL_GetError());
+    std::string why;
+    bool ok = PngFile::write(pixels, path, why);
+    if (!ok) log("render: cannot write %s (%s)", path.c_str(), why.c_str());
     SDL_FreeSurface(pixels);
     return ok;
 }

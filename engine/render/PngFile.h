@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// PNG files of surfaces. The image is encoded in memory first and then
+// written with AtomicFile, so a failed write (a full disk, a bad name) leaves
+// nothing cut under the target name and is always reported.
+class PngFile {
+public:
+    // False with `why` set when the image cannot be encoded or written.
+    static bool write(SDL_Surface* surface, const std::string& path, std::string& why);
+};
+
+}  // namespace engine
