@@ -115,6 +115,10 @@ KeyValueStore::~KeyValueStore() {
 
 void KeyValueStore::open() {
     std::string why;
+    if (path_ == IN_MEMORY) {
+        openInMemory();
+        return;
+    }
     if (!ProfileLocation::ensureParentDirectory(path_)) {
         log("profile store: cannot create the folder of %s (%s); this session's profile is "
             "not saved",

@@ -23,6 +23,10 @@ namespace engine {
 // main thread only.
 class KeyValueStore {
 public:
+    // The path of a throwaway store: nothing is written to disk, and saying so
+    // is not a failure.
+    static constexpr const char* IN_MEMORY = ":memory:";
+
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;

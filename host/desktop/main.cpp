@@ -14,11 +14,14 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/ProfileLocation.h"
+#include "engine/storage/ProfileLock.h"
 #include "game/app/GameApplication.h"
 #include "game/ui/battle/KeyboardPadAdapter.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/HostShutdown.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
@@ -32,7 +35,8 @@ std::string executableDir() {
     return dir;
 }
 
-void launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr) {
+// False (and one line said) when the game could not start.
+bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr) {
     GameApplication::setMusicControl(
         {[] { engine::AudioEngine::instance().pauseBackgroundMusic(); },
          [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
@@ -45,10 +49,11 @@ void launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
     }
     if (app.run() != 0) {
         std::fprintf(stderr, "brawler: start-up failed\n");
-        std::exit(1);
+        return false;
     }
     // The profile seeds the generator from the clock at launch; --seed replaces that.
     if (options.seed) srand48(*options.seed);
+    return true;
 }
 
 int runScreenshot(const CommandLine& options) {
@@ -61,7 +66,10 @@ int runScreenshot(const CommandLine& options) {
     PresentGate gate(offscreen);
     engine::setActiveRenderer(&gate);
     GameApplication app;
-    launch(app, options);
+    if (!launch(app, options)) {
+        engine::setActiveRenderer(nullptr);
+        return 1;
+    }
     engine::Director& director = engine::Director::instance();
     director.setFrameSize(offscreen.outputSize());
     for (long frame = 1; frame <= options.atFrame; ++frame) {
@@ -70,20 +78,40 @@ int runScreenshot(const CommandLine& options) {
     }
     bool ok = offscreen.savePng(options.screenshot);
     engine::setActiveRenderer(nullptr);
-    if (!ok) {
-        std::fprintf(stderr, "brawler: cannot write %s\n", options.screenshot.c_str());
-        return 1;
-    }
+    if (!ok) return 1;  // the renderer has said why, in one line
     std::printf("brawler: wrote frame %ld to %s\n", options.atFrame, options.screenshot.c_str());
     return 0;
 }
 
 int runHeadless(const CommandLine& options) {
     GameApplication app;
-    launch(app, options);
+    if (!launch(app, options)) return 1;
     for (long frame = 0; frame < options.frames; ++frame) engine::Director::instance().drawFrame();
     std::printf("brawler: the headless match is not available yet (battle %s); nothing to play\n",
                 options.battle.c_str());
+    return 0;
+}
+
+// Chooses the profile file and locks it; a non-zero exit status when another
+// process holds it. ":memory:" is a throwaway profile and needs no lock.
+int lockProfile(const CommandLine& options, std::unique_ptr<engine::ProfileLock>& lock) {
+    std::string path =
+        options.profile.empty() ? engine::ProfileLocation::defaultPath() : options.profile;
+    engine::KeyValueStore::setSharedPath(path);
+    if (path == engine::KeyValueStore::IN_MEMORY) return 0;
+    std::string why;
+    switch (engine::ProfileLock::acquire(path, lock, why)) {
+        case engine::ProfileLock::Result::Held:
+            return 0;
+        case engine::ProfileLock::Result::InUse:
+            std::fprintf(stderr, "brawler: the profile %s is in use by another brawler process\n",
+                         path.c_str());
+            return 2;
+        case engine::ProfileLock::Result::Unavailable:
+            break;
+    }
+    // The store then says itself whether the profile can be kept.
+    std::fprintf(stderr, "brawler: cannot lock the profile %s (%s)\n", path.c_str(), why.c_str());
     return 0;
 }
 
@@ -116,11 +144,12 @@ int runWindow(const CommandLine& options) {
     InputTrace* trace = options.traceInput.empty() ? nullptr : InputTrace::open(options.traceInput);
     window->setTrace(trace);
     GameApplication app;
-    launch(app, options, trace);
-    window->run(&app);
+    bool started = launch(app, options, trace);
+    if (started) window->run(&app);
+    // The scene tree goes while the window's renderer still exists.
     engine::Director::instance().reset();
     if (trace) trace->release();
-    return 0;
+    return started ? 0 : 1;
 }
 
 }  // namespace
@@ -138,8 +167,9 @@ int main(int argc, char** argv) {
     ResourceRoot root = ResourceRoot::locate(options.res, executableDir());
     if (!root.problem.empty()) std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
     engine::FileUtils::instance().setResourceRoot(root.dir);
-    // Before anything opens the profile (the launch does).
-    if (!options.profile.empty()) engine::KeyValueStore::setSharedPath(options.profile);
+    // Before anything opens the profile (the launch does), and held to the end.
+    std::unique_ptr<engine::ProfileLock> lock;
+    if (int refused = lockProfile(options, lock)) return refused;
     int status = 0;
     if (!options.screenshot.empty()) {
         status = runScreenshot(options);
@@ -148,7 +178,6 @@ int main(int argc, char** argv) {
     } else {
         status = runWindow(options);
     }
-    engine::AudioEngine::instance().shutdown();
-    SDL_Quit();
+    HostShutdown::run();
     return status;
 }
