@@ -166,6 +166,7 @@ void ArmaturePlayer::stepFrame() {
         return;
     }
     state_ = STATE_COMPLETE;
+    blendDone_ = blendFrames_;  // a finished animation shows its own last pose
     evaluate();
     notify(MOVEMENT_COMPLETE);
 }

@@ -37,7 +37,7 @@ using MovementHandler =
 // pose on screen when play() was called to the new animation's pose over b
 // frames (at play(): the old pose; after b frames: the new one). The
 // playhead advances meanwhile, so blending never changes when an animation
-// ends. Displays switch at once.
+// ends; a completed animation shows its own last pose. Displays switch at once.
 //
 // Pause: the node's scheduler drives the player, so pausing the node (or
 // taking it out of the running scene) stops the animation where it is;
