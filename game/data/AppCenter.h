@@ -6,6 +6,7 @@
 #include "engine/base/RefCounted.h"
 #include "game/app/BattleType.h"
 #include "game/data/NameLists.h"
+#include "game/data/PlatformBridge.h"
 
 namespace engine {
 class KeyValueStore;
@@ -103,6 +104,18 @@ public:
     // dismiss removes one.
     static void promptLoadingUI();
     static void dissmissLoadingUI();
+
+    // Advertising, social and analytics calls to the host (PlatformBridge).
+    static void sendAdEvent(int code) { PlatformBridge::sendAdEvent(code); }
+    static void sendFbEvent(int code) { PlatformBridge::sendFbEvent(code); }
+    static void loadInterstitialAd() { PlatformBridge::loadInterstitialAd(); }
+    static void showInterstitialAd() { PlatformBridge::showInterstitialAd(); }
+    static void loadRewardVideoAd() { PlatformBridge::loadRewardVideoAd(); }
+    static void showRewardVideoAd() { PlatformBridge::showRewardVideoAd(); }
+    static void showAd(int kind) { PlatformBridge::showAd(kind); }
+    static void reportEvent(const char* token, const char* first, const char* second) {
+        PlatformBridge::reportEvent(token, first, second);
+    }
 
     // Advertising state kept by the host callbacks; memory only.
     int pendingDiamonds = 0;

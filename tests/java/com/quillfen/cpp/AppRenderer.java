@@ -1,0 +1,14 @@
+package com.quillfen.cpp;
+
+/** The renderer's native entries: surface creation, one frame, pause and resume. */
+public final class AppRenderer {
+    private AppRenderer() {}
+
+    public static native void nativeInit(int width, int height);
+
+    public static native void nativeRender();
+
+    public static native void nativeOnPause();
+
+    public static native void nativeOnResume();
+}
