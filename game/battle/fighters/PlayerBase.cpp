@@ -155,7 +155,7 @@ bool PlayerBase::init() {
     skillLvl.fill(0);
     // moveUse, attackUse and rollUse are created here once the action classes
     // exist; until then the slots stay empty.
-    buildBody();
+    animator.buildBody();
     return true;
 }
 
@@ -338,53 +338,6 @@ int PlayerBase::countActiveBuffs(int type) const {
 
 // --- construction and status plate ----------------------------------------
 
-namespace {
-
-struct DirSpriteLook {
-    const char* frame;
-    engine::Vec2 anchor;
-};
-
-// In suffix order 1, 3, 5, 6, 12.
-constexpr DirSpriteLook DIR_SPRITES[] = {
-    {"nbk1.png", {0.52f, -0.28f}}, {"nbk3.png", {0.41f, -0.3f}},   {"nbk5.png", {0.34f, -0.26f}},
-    {"nbk6.png", {0.51f, -0.29f}}, {"nbk12.png", {0.51f, -0.21f}},
-};
-
-// Direction index 1..8 -> index into DIR_SPRITES (suffixes 12 1 3 5 6 5 3 1).
-constexpr int SUFFIX_OF_DIR[9] = {-1, 4, 0, 1, 2, 3, 2, 1, 0};
-
-}  // namespace
-
-void PlayerBase::buildBody() {
-    shadow = engine::Sprite::create("game/juese_shadow.png");
-    addChild(shadow);
-    downArmature = engine::Node::create();
-    addChild(downArmature);
-    dirBatch = engine::SpriteBatch::create("game/nbk.png");
-    addChild(dirBatch);
-    for (std::size_t i = 0; i < dirSprites.size(); ++i) {
-        dirSprites[i] = engine::Sprite::createWithSpriteFrameName(DIR_SPRITES[i].frame);
-        dirSprites[i]->setAnchorPoint(DIR_SPRITES[i].anchor);
-        dirSprites[i]->setVisible(false);
-        dirBatch->addChild(dirSprites[i]);
-    }
-    upArmature = engine::Node::create();
-    addChild(upArmature);
-    allArmature = engine::Node::create();
-    allArmature->setVisible(false);
-    addChild(allArmature);
-    for (engine::Node** effect : {&parryEffect, &bloodEffect, &upgradeEffect, &eatEffect}) {
-        *effect = engine::Node::create();
-        (*effect)->setVisible(false);
-        addChild(*effect);
-    }
-    bossIcon = engine::Sprite::create("game/icon_boss.png");
-    bossIcon->setPosition(-6, 126);
-    bossIcon->setVisible(false);
-    addChild(bossIcon);
-}
-
 void PlayerBase::setGroup(int g) {
     group = g;
     statusPlate.build(this, g);
@@ -407,7 +360,7 @@ void PlayerBase::recomputeStats() {
     if (weightRatio > 1) weightRatio = 1;
     bodyScale = static_cast<float>(weightRatio * 0.35 + 0.5);
     for (engine::Node* part :
-         {upArmature, downArmature, static_cast<engine::Node*>(dirBatch), allArmature})
+         std::initializer_list<engine::Node*>{upArmature, downArmature, dirBatch, allArmature})
         if (part) part->setScaleY(bodyScale);
     if (shadow) shadow->setScale(bodyScale + 0.25f);
     hpLmt = (hpTech + 1) * 1500 + weightRatio * 6500;
@@ -485,11 +438,6 @@ void PlayerBase::upgrade() {
 void PlayerBase::raiseGrade() {
     ++grade;
     statusPlate.showGrade(grade);
-}
-
-// Playing "shengji" waits for the armature player; the effect is shown.
-void PlayerBase::playUpgradeEffect() {
-    if (upgradeEffect) upgradeEffect->setVisible(true);
 }
 
 std::array<int, 3> PlayerBase::getSkillSelect() const {
@@ -694,14 +642,10 @@ void PlayerBase::revive() {
     pushed = invulnerable = rolling = hitSpeedUp = parrying = flyKicking = spinning = throwing =
         false;
     placeOnFreeCell();
-    upArmature->setVisible(true);
-    downArmature->setVisible(true);
-    dirBatch->setVisible(true);
-    allArmature->setVisible(false);
+    animator.showHalves();
     addWeight(0);
     addHp(0);
-    for (engine::Node* part : {downArmature, static_cast<engine::Node*>(dirBatch), upArmature})
-        part->setScaleX(bodyScale);
+    animator.unmirrorHalves();
     attachNoMatch(2.0f);
     assistTime = 0;
     recentAttackers.clear();
@@ -719,76 +663,4 @@ void PlayerBase::placeOnFreeCell() {
 
 void PlayerBase::onPlayerDie() {
     revive();
-}
-
-// --- half-body animation switches -----------------------------------------
-// The direction bookkeeping, direction sprites and mirroring are complete;
-// starting the named armature animation waits for the armature player.
-
-bool PlayerBase::changeUpMvAnimate(int d, bool byMove) {
-    if (byMove && isTarget()) return false;
-    if (isAttacking() || throwing) {
-        if (d != upMvDir) {
-            upMvDir = d;
-            upIdleDir = 0;
-        }
-        return false;
-    }
-    if (d != upMvDir || mvAnimTime >= 0.85f) {
-        upMvDir = d;
-        upIdleDir = 0;
-        return true;
-    }
-    return false;
-}
-
-bool PlayerBase::changeUpMvAnimateIdle(int d, bool byMove) {
-    if (byMove && isTarget()) return false;
-    if (isAttacking() || throwing) {
-        if (d != upIdleDir) {
-            upIdleDir = d;
-            upMvDir = 0;
-        }
-        return false;
-    }
-    if (d != upIdleDir) {
-        upIdleDir = d;
-        upMvDir = 0;
-        return true;
-    }
-    return false;
-}
-
-bool PlayerBase::changeDownMvAnimate(int d, bool byMove) {
-    if (byMove ? (isTarget() && !isAttacking()) : (!isTarget() || isAttacking())) return false;
-    if (d == downMvDir && mvAnimTime < 0.85f) return false;
-    showDownDirSprite(d);
-    downMvDir = d;
-    downIdleDir = 0;
-    mvAnimTime = 0;
-    return true;
-}
-
-bool PlayerBase::changeDownMvAnimateIdle(int d, bool byMove) {
-    if ((byMove && isTarget()) || d == downIdleDir) return false;
-    showDownDirSprite(d);
-    downIdleDir = d;
-    downMvDir = 0;
-    return true;
-}
-
-void PlayerBase::showDownDirSprite(int d) {
-    for (engine::Sprite* s : dirSprites)
-        if (s) s->setVisible(false);
-    if (d >= 1 && d <= 8 && dirSprites[SUFFIX_OF_DIR[d]])
-        dirSprites[SUFFIX_OF_DIR[d]]->setVisible(true);
-}
-
-void PlayerBase::setMvUpAnimateMirror(bool m) {
-    if (upArmature) upArmature->setScaleX(m ? -bodyScale : bodyScale);
-}
-
-void PlayerBase::setMvDownAnimateMirror(bool m) {
-    if (downArmature) downArmature->setScaleX(m ? -bodyScale : bodyScale);
-    if (dirBatch) dirBatch->setScaleX(m ? -bodyScale : bodyScale);
 }

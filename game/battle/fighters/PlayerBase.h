@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/ArmatureNode.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/fighters/FighterAnimator.h"
 #include "game/battle/fighters/StatusPlate.h"
 
 namespace engine {
@@ -134,13 +136,48 @@ public:
     BuffBase* findActiveBuff(int type) const;
     int countActiveBuffs(int type) const;
 
-    // --- animation switches (bookkeeping only until armatures exist) ---------
-    bool changeUpMvAnimate(int d, bool byMove);
-    bool changeUpMvAnimateIdle(int d, bool byMove);
-    bool changeDownMvAnimate(int d, bool byMove);
-    bool changeDownMvAnimateIdle(int d, bool byMove);
-    void setMvUpAnimateMirror(bool m);
-    void setMvDownAnimateMirror(bool m);
+    // --- animation (FighterAnimator draws the fighter) ------------------------
+    // Half body: true when an animation was started; the caller mirrors then.
+    bool changeUpMvAnimate(int d, bool byMove) { return animator.changeUpMvAnimate(d, byMove); }
+    bool changeUpMvAnimateIdle(int d, bool byMove) {
+        return animator.changeUpMvAnimateIdle(d, byMove);
+    }
+    bool changeDownMvAnimate(int d, bool byMove) { return animator.changeDownMvAnimate(d, byMove); }
+    bool changeDownMvAnimateIdle(int d, bool byMove) {
+        return animator.changeDownMvAnimateIdle(d, byMove);
+    }
+    void _changeUpMvAnimate(int d) { animator._changeUpMvAnimate(d); }
+    void _changeUpMvAnimateIdle(int d) { animator._changeUpMvAnimateIdle(d); }
+    void setMvUpAnimateMirror(bool m) { animator.setMvUpAnimateMirror(m); }
+    void setMvDownAnimateMirror(bool m) { animator.setMvDownAnimateMirror(m); }
+    // Whole-body moves, started by their buff's reset and ended by its clean-up.
+    void changeAllAttAnimate(int step) { animator.changeAllAttAnimate(step); }
+    void allAttAnimatePlayOver() { animator.allAttAnimatePlayOver(); }
+    void changeAllBeatBackAnimate() { animator.changeAllBeatBackAnimate(); }
+    void allBeatBackAnimatePlayOver() { animator.wholeBodyPlayOver(); }
+    void changeAllBeatDownAnimate() { animator.changeAllBeatDownAnimate(); }
+    void changeAllBeatDownMidAnimate() {}
+    void allBeatDownAnimatePlayOver() { animator.wholeBodyPlayOver(); }
+    void changeAllDieAnimate() { animator.changeAllDieAnimate(); }
+    void changeAllRollAnimate() { animator.changeAllRollAnimate(); }
+    void _changeAllRollAnimate(int d) { animator._changeAllRollAnimate(d); }
+    void allRollAnimatePlayOver() { animator.wholeBodyPlayOver(); }
+    void changeFlyKickAnimate() { animator.changeFlyKickAnimate(); }
+    void _changeFlyKickAnimate(int d) { animator._changeFlyKickAnimate(d); }
+    void flyKickAnimatePlayOver() { animator.wholeBodyPlayOver(); }
+    void changeRotateHitAnimate() { animator.changeRotateHitAnimate(); }
+    void rotateHitAnimatePlayOver() { animator.wholeBodyPlayOver(); }
+    // A prop throw has no animation of its own.
+    void changeThrowAnimate() {}
+    void throwAnimatePlayerOver() {}
+    // Effects and the invulnerability blink.
+    void changeParryAnimate() { animator.changeParryAnimate(); }
+    void parryAnimatePlayOver() { animator.parryAnimatePlayOver(); }
+    void changeReturnBloodAnimate() { animator.changeReturnBloodAnimate(); }
+    void returnBloodAnimatePlayOver() { animator.returnBloodAnimatePlayOver(); }
+    void changeMagnetAnimate() { animator.changeMagnetAnimate(); }
+    void runNoMatchAction() { animator.runNoMatchAction(); }
+    void stopNoMatchAction() { animator.stopNoMatchAction(); }
 
     // --- fighter state (read and written by buffs, actions and the arena) ----
     int id = 0;
@@ -169,14 +206,13 @@ public:
     bool flyKicking = false;
     bool spinning = false;
     bool throwing = false;
-    // Animation slots: plain nodes until the armature player exists.
-    engine::Node* upArmature = nullptr;
-    engine::Node* downArmature = nullptr;
-    engine::Node* allArmature = nullptr;
-    engine::Node* parryEffect = nullptr;
-    engine::Node* bloodEffect = nullptr;
-    engine::Node* upgradeEffect = nullptr;
-    engine::Node* eatEffect = nullptr;
+    engine::ArmatureNode* upArmature = nullptr;    // "man"
+    engine::ArmatureNode* downArmature = nullptr;  // "man_down"
+    engine::ArmatureNode* allArmature = nullptr;   // "man_all", whole-body moves only
+    engine::ArmatureNode* parryEffect = nullptr;   // the four "effect" layers
+    engine::ArmatureNode* bloodEffect = nullptr;
+    engine::ArmatureNode* upgradeEffect = nullptr;
+    engine::ArmatureNode* eatEffect = nullptr;
     engine::Sprite* shadow = nullptr;
     engine::Sprite* bossIcon = nullptr;
     engine::SpriteBatch* dirBatch = nullptr;
@@ -228,17 +264,16 @@ protected:
     void goIdle();
     // The parts of a level-up every fighter shares.
     void raiseGrade();
-    void playUpgradeEffect();
+    void playUpgradeEffect() { animator.changeUpgradeAnimate(); }
 
 private:
     StatusPlate statusPlate;
+    FighterAnimator animator{*this};
 
-    void buildBody();
     void recomputeStats();
     void hitByFlyingElements(GameLayer* arena);
     bool flyingElementHits(ElementBase* element, const engine::Rect& body);
     bool gateOpen(unsigned refusingFlags) const;
     BuffBase* produce(int type);
     void placeOnFreeCell();
-    void showDownDirSprite(int suffixIndex);
 };

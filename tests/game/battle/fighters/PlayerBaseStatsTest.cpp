@@ -74,8 +74,8 @@ TEST_P(PlayerBaseStatsTest, WeightSetsSizeHealthLimitAndAttack) {
     EXPECT_NEAR(f->getHpLmt(), c.hpLmt, 0.01);
     EXPECT_NEAR(f->att, c.att, 0.01);
     EXPECT_FLOAT_EQ(f->shadow->getScale(), c.bodyScale + 0.25f);
-    for (engine::Node* part :
-         {f->upArmature, f->downArmature, static_cast<engine::Node*>(f->dirBatch), f->allArmature})
+    for (engine::Node* part : std::initializer_list<engine::Node*>{f->upArmature, f->downArmature,
+                                                                   f->dirBatch, f->allArmature})
         EXPECT_FLOAT_EQ(part->getScaleY(), c.bodyScale);
 }
 
