@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,16 +16,36 @@
 namespace engine {
 namespace {
 
-// A typeless value column keeps integers as integers and texts as texts.
+// A typeless value column keeps integers as integers and texts as texts. Each
+// row carries a checksum of its key and value: the page-level checks of SQLite
+// do not look inside stored values, so a value damaged on disk reads back
+// silently otherwise.
 constexpr const char* CREATE_TABLE =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value, sum INTEGER) "
+    "WITHOUT ROWID";
 constexpr const char* SELECT_VALUE = "SELECT value FROM kv WHERE key = ?1";
 constexpr const char* UPSERT_VALUE =
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO kv (key, value, sum) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, sum = excluded.sum";
 constexpr const char* HAS_TABLE =
     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'";
+constexpr const char* HAS_SUM_COLUMN =
+    "SELECT count(*) FROM pragma_table_info('kv') "
+    "WHERE name = 'sum'";
+constexpr const char* SELECT_ALL = "SELECT key, value, sum FROM kv";
+// Tables written before the checksums existed: their shape, then the column.
+constexpr const char* SELECT_LEGACY = "SELECT key, value FROM kv";
+constexpr const char* ADD_SUM_COLUMN = "ALTER TABLE kv ADD COLUMN sum INTEGER";
+constexpr const char* SET_SUM = "UPDATE kv SET sum = ?2 WHERE key = ?1";
 constexpr int BUSY_TIMEOUT_MS = 2000;
+// A longer answer from SQLite is cut here: the log keeps one line per event.
+constexpr std::size_t MAX_REASON = 160;
+
+// The SQLite file header (first 100 bytes), big-endian fields.
+constexpr std::size_t HEADER_SIZE = 100;
+constexpr char HEADER_MAGIC[] = "SQLite format 3";  // with its NUL: 16 bytes
+constexpr std::size_t PAGE_SIZE_AT = 16, CHANGE_COUNTER_AT = 24, PAGE_COUNT_AT = 28,
+                      VALID_FOR_AT = 92;
 
 // Results that mean "this file is not a store we can trust"; anything else
 // (permissions, locks, memory) says nothing about the file's content.
@@ -39,6 +61,75 @@ bool meansDamaged(int rc) {
         default:
             return false;
     }
+}
+
+uint32_t bigEndian(const unsigned char* at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | at[i];
+    return v;
+}
+
+// The size of a regular file; -1 for anything else (missing, a folder).
+off_t fileSize(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
+}
+
+// FNV-1a over the key, the value's kind and its bytes. It guards against
+// damage, not against someone editing the file on purpose.
+int64_t checksumOf(const std::string& key, char kind, const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const std::string& part) {
+        for (unsigned char c : part) h = (h ^ c) * 1099511628211ull;
+    };
+    mix(key);
+    mix(std::string(1, '\0') + kind);
+    mix(bytes);
+    return int64_t(h);
+}
+
+int64_t checksumOf(const std::string& key, const KeyValueStore::Value& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return checksumOf(key, 'i', std::to_string(*number));
+    }
+    return checksumOf(key, 't', std::get<std::string>(value));
+}
+
+// The checksum of a stored row's value; false when the value has a kind this
+// store never writes.
+bool storedChecksum(sqlite3_stmt* row, int keyColumn, int valueColumn, int64_t& sum) {
+    const unsigned char* keyText = sqlite3_column_text(row, keyColumn);
+    std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "",
+                    std::size_t(sqlite3_column_bytes(row, keyColumn)));
+    switch (sqlite3_column_type(row, valueColumn)) {
+        case SQLITE_INTEGER:
+            sum = checksumOf(key, 'i', std::to_string(sqlite3_column_int64(row, valueColumn)));
+            return true;
+        case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(row, valueColumn);
+            sum = checksumOf(key, 't',
+                             std::string(reinterpret_cast<const char*>(text),
+                                         std::size_t(sqlite3_column_bytes(row, valueColumn))));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// One line, of a sane length, from what SQLite said: its integrity report
+// has a line per problem under a heading line.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string part = text.substr(start, end - start);
+        if (!part.empty() && part.rfind("***", 0) != 0) line += (line.empty() ? "" : "; ") + part;
+        start = end + 1;
+    }
+    if (line.size() > MAX_REASON) line = line.substr(0, MAX_REASON) + "...";
+    return line;
 }
 
 bool fileExists(const std::string& path) {
@@ -126,7 +217,8 @@ void KeyValueStore::open() {
         openInMemory();
         return;
     }
-    Outcome outcome = openDatabase(path_.c_str(), true, why);
+    Outcome outcome = inspectFile(why);
+    if (outcome == Outcome::Ok) outcome = openDatabase(path_.c_str(), true, why);
     if (outcome == Outcome::Ok) {
         persistent_ = true;
         return;
@@ -150,6 +242,48 @@ void KeyValueStore::open() {
     log("profile store: cannot use %s (%s); this session's profile is not saved", path_.c_str(),
         why.c_str());
     openInMemory();
+}
+
+// What can be seen of the file before SQLite opens it. SQLite takes a file
+// shorter than its header for an empty database and would write over it, and
+// it reads a file cut inside its last pages without complaint.
+KeyValueStore::Outcome KeyValueStore::inspectFile(std::string& why) const {
+    off_t size = fileSize(path_);
+    if (size <= 0) return Outcome::Ok;  // missing, empty or not a file: SQLite decides
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return Outcome::Unusable;
+    }
+    unsigned char header[HEADER_SIZE];
+    std::size_t got = std::fread(header, 1, sizeof header, file);
+    bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        why = "cannot read it";
+        return Outcome::Unusable;
+    }
+    if (got < HEADER_SIZE || std::memcmp(header, HEADER_MAGIC, sizeof HEADER_MAGIC) != 0) {
+        why = "not a profile database";
+        return Outcome::Damaged;
+    }
+    uint32_t pageSize = bigEndian(header + PAGE_SIZE_AT, 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        why = "bad page size in the header";
+        return Outcome::Damaged;
+    }
+    // The page count is trusted only when the header says it is current; a
+    // WAL with frames may still hold pages the file has not received yet.
+    bool countValid =
+        bigEndian(header + VALID_FOR_AT, 4) == bigEndian(header + CHANGE_COUNTER_AT, 4);
+    uint64_t expected = uint64_t(bigEndian(header + PAGE_COUNT_AT, 4)) * pageSize;
+    if (countValid && fileSize(path_ + "-wal") <= 0 && uint64_t(size) < expected) {
+        why = "the file is cut short (" + std::to_string(size) + " of " + std::to_string(expected) +
+              " bytes)";
+        return Outcome::Damaged;
+    }
+    return Outcome::Ok;
 }
 
 KeyValueStore::Outcome KeyValueStore::openDatabase(const char* file, bool durable,
@@ -186,7 +320,7 @@ KeyValueStore::Outcome KeyValueStore::prepare(bool durable, std::string& why) {
     int rc = pragmaText(db_, "PRAGMA integrity_check", answer);
     if (rc != SQLITE_OK) return failed(rc);
     if (answer != "ok") {
-        why = "integrity check: " + answer;
+        why = "integrity check: " + oneLine(answer);
         return Outcome::Damaged;
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -196,7 +330,16 @@ KeyValueStore::Outcome KeyValueStore::prepare(bool durable, std::string& why) {
     rc = pragmaText(db_, HAS_TABLE, answer);
     if (rc != SQLITE_OK) return failed(rc);
     bool hasTable = answer != "0";
-    if (hasTable && (rc = prepareStatements()) != SQLITE_OK) return failed(rc);
+    bool hasSums = false;
+    if (hasTable) {
+        if ((rc = pragmaText(db_, SELECT_LEGACY, answer)) != SQLITE_OK) return failed(rc);
+        if ((rc = pragmaText(db_, HAS_SUM_COLUMN, answer)) != SQLITE_OK) return failed(rc);
+        hasSums = answer != "0";
+        if (hasSums) {
+            Outcome checked = verifyChecksums(why);
+            if (checked != Outcome::Ok) return checked;
+        }
+    }
     // The file has proved to be a sound store (or a new one): whatever fails
     // from here on is about the system, not the file's content.
     auto unusable = [&]() {
@@ -213,13 +356,62 @@ KeyValueStore::Outcome KeyValueStore::prepare(bool durable, std::string& why) {
             return unusable();
         }
     }
-    if (!hasTable) {
-        if (sqlite3_exec(db_, CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK ||
-            prepareStatements() != SQLITE_OK) {
-            return unusable();
-        }
+    if (!hasTable && sqlite3_exec(db_, CREATE_TABLE, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return unusable();
     }
+    if (hasTable && !hasSums && !addChecksums()) return unusable();
+    if (prepareStatements() != SQLITE_OK) return unusable();
     return Outcome::Ok;
+}
+
+KeyValueStore::Outcome KeyValueStore::verifyChecksums(std::string& why) {
+    sqlite3_stmt* row = nullptr;
+    int rc = sqlite3_prepare_v2(db_, SELECT_ALL, -1, &row, nullptr);
+    Outcome outcome = Outcome::Ok;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(row)) == SQLITE_ROW) {
+        int64_t sum = 0;
+        if (!storedChecksum(row, 0, 1, sum) || sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+            sqlite3_column_int64(row, 2) != sum) {
+            const unsigned char* key = sqlite3_column_text(row, 0);
+            why = "the stored value of \"" +
+                  oneLine(key ? reinterpret_cast<const char*>(key) : "") + "\" is damaged";
+            outcome = Outcome::Damaged;
+            break;
+        }
+        rc = SQLITE_OK;
+    }
+    if (outcome == Outcome::Ok && rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(db_);
+        outcome = meansDamaged(rc) ? Outcome::Damaged : Outcome::Unusable;
+    }
+    sqlite3_finalize(row);
+    return outcome;
+}
+
+// A table written before the checksums existed has passed the integrity check:
+// its values are taken as they are and get their checksums, all in one commit.
+bool KeyValueStore::addChecksums() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_exec(db_, ADD_SUM_COLUMN, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* update = nullptr;
+    ok = ok && sqlite3_prepare_v2(db_, SELECT_LEGACY, -1, &rows, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, SET_SUM, -1, &update, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        int64_t sum = 0;
+        if (!storedChecksum(rows, 0, 1, sum)) continue;  // read as the default, as before
+        sqlite3_bind_value(update, 1, sqlite3_column_value(rows, 0));
+        sqlite3_bind_int64(update, 2, sum);
+        ok = sqlite3_step(update) == SQLITE_DONE;
+        sqlite3_reset(update);
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(rows);
+    sqlite3_finalize(update);
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 int KeyValueStore::prepareStatements() {
@@ -304,6 +496,7 @@ bool KeyValueStore::bindAndStep(const std::string& key, const Value& value) {
         const std::string& text = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
+    sqlite3_bind_int64(upsert_, 3, checksumOf(key, value));
     if (sqlite3_step(upsert_) == SQLITE_DONE) return true;
     log("profile store: writing \"%s\" failed (%s)", key.c_str(), sqlite3_errmsg(db_));
     return false;

@@ -11,13 +11,16 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// String-keyed store of integers and strings in one SQLite table.
+// String-keyed store of integers and strings in one SQLite table, each value
+// with a checksum beside it.
 //
 // Contract: a set is committed (WAL journal, synchronous=FULL) before it
 // returns, so every set that returned true survives a crash of the process.
 // A key that was never set reads as the caller's default. A file that cannot
-// be opened as a sound store is never overwritten: it is renamed aside, one
-// log line names both files, and the store starts empty. If the file cannot
+// be opened as a sound store (not a database, cut short, failing SQLite's
+// integrity check, or holding a value that does not match its checksum) is
+// never overwritten: it is renamed aside, one log line names both files, and
+// the store starts empty. If the file cannot
 // be used at all (no permission, locked), values live in memory for this run
 // and isPersistent() is false. Not thread-safe; the game uses it from its
 // main thread only.
@@ -65,8 +68,11 @@ private:
     enum class Outcome { Ok, Damaged, Unusable };
 
     void open();
+    Outcome inspectFile(std::string& why) const;
     Outcome openDatabase(const char* file, bool durable, std::string& why);
     Outcome prepare(bool durable, std::string& why);
+    Outcome verifyChecksums(std::string& why);
+    bool addChecksums();
     int prepareStatements();
     bool moveAside(std::string& why);
     void openInMemory();

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -264,3 +266,117 @@ TEST_F(KeyValueStoreTest, PinnedSharedStoreIsNotClosed) {
 }
 
 }  // namespace
+
+// Damage that SQLite's own checks let through (a file cut inside its last
+// page, a value changed in place) and files it would take for an empty
+// database (shorter than its header) are all caught at open: the file is kept
+// aside as it was, one line says so, and the store starts fresh.
+TEST_F(KeyValueStoreTest, DamagedOrCutFilesAreKeptAsideAtOpen) {
+    const std::string NAME = "Wanderer of the eastern hills";
+    auto replaceName = [&](std::string bytes, char with) {
+        std::size_t at = bytes.find(NAME);
+        if (at == std::string::npos) return std::string();  // the test file is not what it expects
+        bytes[at + 3] = with;
+        return bytes;
+    };
+    auto zeroPage = [](std::string bytes) {
+        std::size_t page = 4096;  // the default page size
+        if (bytes.size() < 4 * page) return std::string();
+        std::fill_n(bytes.begin() + std::ptrdiff_t(2 * page), page, '\0');
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case CASES[] = {
+        {"cut by three bytes", [](const std::string& b) { return b.substr(0, b.size() - 3); }},
+        {"cut by a page", [](const std::string& b) { return b.substr(0, b.size() - 4096); }},
+        {"a letter of a value changed", [&](const std::string& b) { return replaceName(b, 'x'); }},
+        {"a letter of a value zeroed", [&](const std::string& b) { return replaceName(b, '\0'); }},
+        {"a page in the middle zeroed", zeroPage},
+        {"one byte", [](const std::string&) { return std::string("x"); }},
+        {"a header's worth of text", [](const std::string&) { return std::string(99, 'x'); }},
+    };
+    int n = 0;
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.file("case" + std::to_string(++n) + ".sqlite");
+        {
+            KeyValueStore store(file);
+            ASSERT_TRUE(store.setString("playerName", NAME));
+            for (int i = 0; i < 100; ++i) {
+                ASSERT_TRUE(store.setString("filler_" + std::to_string(i), std::string(200, 'f')));
+            }
+            ASSERT_TRUE(store.setInt("diamondCnt", 1234));
+        }
+        const std::string damaged = c.damage(readFile(file));
+        ASSERT_FALSE(damaged.empty());
+        writeFile(file, damaged);
+
+        LogCapture log;
+        KeyValueStore store(file);
+        ASSERT_FALSE(store.setAsidePath().empty());
+        EXPECT_EQ(readFile(store.setAsidePath()), damaged);
+        EXPECT_EQ(store.getString("playerName", "fresh"), "fresh");
+        EXPECT_EQ(store.getInt("diamondCnt", -1), -1);
+        EXPECT_TRUE(store.isPersistent());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << log.lines[0];
+        EXPECT_LT(log.lines[0].size(), 400u) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(" is damaged ("), std::string::npos) << log.lines[0];
+    }
+}
+
+// Nothing to lose in an empty file: it simply becomes the store.
+TEST_F(KeyValueStoreTest, AnEmptyFileBecomesTheStore) {
+    writeFile(path, "");
+    KeyValueStore store(path);
+    EXPECT_TRUE(store.setAsidePath().empty());
+    EXPECT_TRUE(store.setInt("k", 1));
+    EXPECT_EQ(store.getInt("k"), 1);
+}
+
+// A profile written before the checksums existed opens with its values, gets
+// its checksums, and is guarded by them from then on.
+TEST_F(KeyValueStoreTest, ProfilesWithoutChecksumsOpenAndAreGuardedAfterwards) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* SQL =
+            "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO kv VALUES ('playerName', 'Old Timer from long ago'), ('playerLvl', 7);";
+        ASSERT_EQ(sqlite3_exec(db, SQL, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setAsidePath().empty());
+        EXPECT_EQ(store.getString("playerName"), "Old Timer from long ago");
+        EXPECT_EQ(store.getInt("playerLvl"), 7);
+        EXPECT_TRUE(store.setInt("diamondCnt", 5));
+    }
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setAsidePath().empty());
+        EXPECT_EQ(store.getInt("playerLvl"), 7);
+        EXPECT_EQ(store.getInt("diamondCnt"), 5);
+    }
+    std::string bytes = readFile(path);
+    std::size_t at = bytes.find("Old Timer");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'B';
+    writeFile(path, bytes);
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.setAsidePath().empty());
+}
+
+TEST_F(KeyValueStoreTest, AThrowawayStoreWritesNothingAndSaysNothing) {
+    LogCapture log;
+    KeyValueStore store(KeyValueStore::IN_MEMORY);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_TRUE(store.setString("playerName", "Guest"));
+    EXPECT_EQ(store.getString("playerName"), "Guest");
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(exists(KeyValueStore::IN_MEMORY));
+}
