@@ -1,0 +1,394 @@
+#include "game/battle/fighters/FighterAnimator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/armature/ArmatureNode.h"
+#include "engine/director/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteBatch.h"
+#include "game/battle/fighters/PlayerBase.h"
+#include "tests/game/battle/fighters/FighterArmatures.h"
+#include "tests/game/battle/fighters/FighterTestSupport.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 30;
+
+const std::string& playing(const engine::ArmatureNode* armature) {
+    return armature->player().currentAnimation();
+}
+
+// -1 when no direction sprite is shown, else its index (suffix order 1 3 5 6 12).
+int shownDirSprite(const PlayerBase* f) {
+    int shown = -1;
+    for (std::size_t i = 0; i < f->dirSprites.size(); ++i)
+        if (f->dirSprites[i]->isVisible()) shown = shown == -1 ? static_cast<int>(i) : -2;
+    return shown;
+}
+
+bool halvesShown(const PlayerBase* f) {
+    return f->upArmature->isVisible() && f->downArmature->isVisible() && f->dirBatch->isVisible() &&
+           !f->allArmature->isVisible();
+}
+
+bool wholeShown(const PlayerBase* f) {
+    return !f->upArmature->isVisible() && !f->downArmature->isVisible() &&
+           !f->dirBatch->isVisible() && f->allArmature->isVisible();
+}
+
+class FighterAnimatorTest : public FighterTest {
+protected:
+    void SetUp() override {
+        FighterTest::SetUp();
+        ASSERT_TRUE(armatures_.registered());
+    }
+    // A fighter that has stood still for a frame: both halves idle facing down.
+    PlayerBase* standingFighter() {
+        PlayerBase* f = make<PlayerBase>();
+        f->step3(DT);
+        return f;
+    }
+
+private:
+    FighterArmatures armatures_;
+};
+
+struct WalkCase {
+    const char* name;
+    engine::Vec2 dir;
+    const char* up;
+    const char* down;
+    int dirSprite;  // index in suffix order 1 3 5 6 12
+    bool mirrored;
+};
+
+const WalkCase WALKS[] = {
+    {"right", {1, 0}, "walk_up3", "walk_down3", 1, true},
+    {"left", {-1, 0}, "walk_up3", "walk_down3", 1, false},
+    {"up", {0, 1}, "walk_up12", "walk_down12", 4, false},
+    {"down", {0, -1}, "walk_up6", "walk_down6", 3, true},
+    {"down-right", {0.7071f, -0.7071f}, "walk_up5", "walk_down5", 2, true},
+    {"down-left", {-0.7071f, -0.7071f}, "walk_up5", "walk_down5", 2, false},
+    {"up-right", {0.7071f, 0.7071f}, "walk_up1", "walk_down1", 0, true},
+    {"up-left", {-0.7071f, 0.7071f}, "walk_up1", "walk_down1", 0, false},
+};
+
+TEST_F(FighterAnimatorTest, WalkingDrawsEightDirectionsWithFiveArtsMirrored) {
+    for (const WalkCase& c : WALKS) {
+        PlayerBase* f = standingFighter();
+        f->setMoveDir(c.dir);
+        f->playerMove();
+        float x = c.mirrored ? -f->bodyScale : f->bodyScale;
+        EXPECT_EQ(playing(f->upArmature), c.up) << c.name;
+        EXPECT_EQ(playing(f->downArmature), c.down) << c.name;
+        EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), x) << c.name;
+        EXPECT_FLOAT_EQ(f->downArmature->getScaleX(), x) << c.name;
+        EXPECT_FLOAT_EQ(f->dirBatch->getScaleX(), x) << c.name;
+        EXPECT_FLOAT_EQ(f->upArmature->getScaleY(), f->bodyScale) << c.name;
+        EXPECT_EQ(shownDirSprite(f), c.dirSprite) << c.name;
+        EXPECT_TRUE(halvesShown(f)) << c.name;
+    }
+}
+
+TEST_F(FighterAnimatorTest, PlayingAnEntrySetsItsAnchor) {
+    PlayerBase* f = standingFighter();
+    EXPECT_EQ(playing(f->downArmature), "daiji_down6");
+    EXPECT_EQ(f->downArmature->getAnchorPoint(), engine::Vec2(0.5f, 0.2f));
+    EXPECT_EQ(playing(f->upArmature), "daiji_up6");
+    EXPECT_EQ(f->upArmature->getAnchorPoint(), engine::Vec2(0.49f, -0.04f));
+    f->changeAllBeatBackAnimate();  // faceDir is down after revive
+    EXPECT_EQ(playing(f->allArmature), "shouji6");
+    EXPECT_EQ(f->allArmature->getAnchorPoint(), engine::Vec2(0.74f, 0.28f));
+}
+
+struct RestartCase {
+    const char* name;
+    bool throwing;
+    std::vector<int> upRestarts;
+    std::vector<int> downRestarts;
+};
+
+// One direction for 60 frames: restarted when it began and at each frame in
+// which 0.85 s had passed since, never every frame. While the upper body is
+// busy (a throw, a punch) only the legs restart.
+TEST_F(FighterAnimatorTest, WalkRestartsEveryPointEightFiveSeconds) {
+    const RestartCase cases[] = {
+        {"walking", false, {0, 26, 52}, {0, 26, 52}},
+        {"walking while throwing", true, {}, {0, 26, 52}},
+    };
+    for (const RestartCase& c : cases) {
+        PlayerBase* f = standingFighter();
+        f->throwing = c.throwing;
+        f->setMoveDir(engine::Vec2(1, 0));
+        f->moving = true;
+        std::vector<int> up, down;
+        for (int frame = 0; frame < 60; ++frame) {
+            f->step1(DT);
+            // A restart shows frame 0; otherwise the players moved on.
+            if (playing(f->upArmature) == "walk_up3" && f->upArmature->player().currentFrame() == 0)
+                up.push_back(frame);
+            if (f->downArmature->player().currentFrame() == 0) down.push_back(frame);
+            f->upArmature->player().advance(DT);
+            f->downArmature->player().advance(DT);
+        }
+        EXPECT_EQ(up, c.upRestarts) << c.name;
+        EXPECT_EQ(down, c.downRestarts) << c.name;
+    }
+}
+
+// A scripted sequence of whole-body moves, their restores and walking in
+// between: after every step exactly one of the two sets is visible.
+TEST_F(FighterAnimatorTest, WholeBodyMovesHideBothHalvesAndNeverShowBothSets) {
+    PlayerBase* f = standingFighter();
+    f->faceDir = engine::Vec2(1, 0);   // towards the right: mirrored art
+    f->moveDir = engine::Vec2(-1, 0);  // walking left: plain art
+    const float bs = f->bodyScale;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        bool whole;
+        const char* allAnim;  // expected on the whole body when it shows
+        float allScaleX;
+    };
+    const std::vector<Step> steps = {
+        {"knock-back", [&] { f->changeAllBeatBackAnimate(); }, true, "shouji3", -bs},
+        {"walk during it", [&] { f->playerMove(); }, true, "shouji3", -bs},
+        {"knock-back over", [&] { f->allBeatBackAnimatePlayOver(); }, false, nullptr, 0},
+        {"knock-down", [&] { f->changeAllBeatDownAnimate(); }, true, "die3", -bs},
+        {"knock-down middle", [&] { f->changeAllBeatDownMidAnimate(); }, true, "die3", -bs},
+        {"knock-down over", [&] { f->allBeatDownAnimatePlayOver(); }, false, nullptr, 0},
+        {"roll (no target: move direction)", [&] { f->changeAllRollAnimate(); }, true, "fangun3",
+         bs},
+        {"roll over", [&] { f->allRollAnimatePlayOver(); }, false, nullptr, 0},
+        {"fly kick upwards",
+         [&] {
+             f->moveDir = engine::Vec2(0, 1);
+             f->changeFlyKickAnimate();
+         },
+         true, "chongfeng12", bs},
+        {"fly kick over", [&] { f->flyKickAnimatePlayOver(); }, false, nullptr, 0},
+        {"spin facing right", [&] { f->changeRotateHitAnimate(); }, true, "xuanzhuan", bs},
+        {"spin over", [&] { f->rotateHitAnimatePlayOver(); }, false, nullptr, 0},
+        {"first punch",
+         [&] {
+             f->attNum = 0;
+             f->changeAllAttAnimate(1);
+         },
+         false, nullptr, 0},
+        {"second punch",
+         [&] {
+             f->attNum = 1;
+             f->changeAllAttAnimate(2);
+         },
+         false, nullptr, 0},
+        {"third punch",
+         [&] {
+             f->attNum = 2;
+             f->changeAllAttAnimate(3);
+         },
+         true, "attck_last12", bs},
+        {"punch over", [&] { f->allAttAnimatePlayOver(); }, false, nullptr, 0},
+        {"dying", [&] { f->changeAllDieAnimate(); }, true, "die3", -bs},
+        {"revive", [&] { f->revive(); }, false, nullptr, 0},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        if (s.whole) {
+            EXPECT_TRUE(wholeShown(f)) << s.name;
+            EXPECT_EQ(playing(f->allArmature), s.allAnim) << s.name;
+            EXPECT_FLOAT_EQ(f->allArmature->getScaleX(), s.allScaleX) << s.name;
+        } else {
+            EXPECT_TRUE(halvesShown(f)) << s.name;
+        }
+    }
+}
+
+TEST_F(FighterAnimatorTest, SpinLoopsAndOtherWholeBodyMovesPlayAsTheDataSays) {
+    PlayerBase* f = standingFighter();
+    f->changeRotateHitAnimate();
+    EXPECT_TRUE(f->allArmature->player().isLooping());
+    f->changeAllRollAnimate();
+    EXPECT_FALSE(f->allArmature->player().isLooping());
+}
+
+struct PunchCase {
+    int step;
+    int attNum;
+    engine::Vec2 moveDir;
+    const char* upAnim;   // on the upper body, or null
+    const char* allAnim;  // on the whole body, or null
+    float scaleSign;      // of the armature that punched
+    bool whole;
+};
+
+TEST_F(FighterAnimatorTest, PunchPlaysByStepAndShowsByChainIndex) {
+    const PunchCase cases[] = {
+        {1, 0, {1, 0}, "attck_first3", nullptr, -1, false},
+        {2, 1, {-1, 0}, "attck_second3", nullptr, 1, false},
+        {3, 2, {0, -1}, nullptr, "attck_last6", -1, true},
+        {2, 2, {0, 1}, "attck_second12", nullptr, 1, true},  // visibility follows attNum
+    };
+    for (const PunchCase& c : cases) {
+        PlayerBase* f = standingFighter();
+        f->moveDir = c.moveDir;
+        f->attNum = c.attNum;
+        f->changeAllAttAnimate(c.step);
+        engine::ArmatureNode* punched = c.upAnim ? f->upArmature : f->allArmature;
+        EXPECT_EQ(playing(punched), c.upAnim ? c.upAnim : c.allAnim) << c.step;
+        EXPECT_FLOAT_EQ(punched->getScaleX(), c.scaleSign * f->bodyScale) << c.step;
+        EXPECT_EQ(c.whole ? wholeShown(f) : halvesShown(f), true) << c.step;
+    }
+}
+
+TEST_F(FighterAnimatorTest, UnknownPunchStepPlaysNothingAndKeepsVisibilityForOtherIndices) {
+    PlayerBase* f = standingFighter();
+    f->changeAllBeatBackAnimate();
+    f->attNum = 3;
+    f->changeAllAttAnimate(4);
+    EXPECT_EQ(playing(f->upArmature), "daiji_up6");
+    EXPECT_EQ(playing(f->allArmature), "shouji6");
+    EXPECT_TRUE(wholeShown(f));
+}
+
+// While the upper body is busy the walking direction is remembered, not
+// shown; the end of the punch plays it.
+TEST_F(FighterAnimatorTest, DirectionAskedWhileBusyPlaysWhenThePunchEnds) {
+    PlayerBase* f = standingFighter();
+    f->attNum = 0;
+    f->changeAllAttAnimate(1);
+    f->throwing = true;  // the upper body is busy
+    f->setMoveDir(engine::Vec2(-1, 0));
+    f->playerMove();
+    EXPECT_EQ(playing(f->upArmature), "attck_first6");
+    EXPECT_EQ(f->upMvDir, 7);
+    EXPECT_EQ(f->upIdleDir, 0);
+    EXPECT_EQ(playing(f->downArmature), "walk_down3");  // the legs walk on
+    f->throwing = false;
+    f->allAttAnimatePlayOver();
+    EXPECT_EQ(playing(f->upArmature), "walk_up3");
+    EXPECT_TRUE(halvesShown(f));
+}
+
+TEST_F(FighterAnimatorTest, IdleDirectionAskedWhileBusyPlaysWhenThePunchEnds) {
+    PlayerBase* f = standingFighter();
+    f->throwing = true;
+    EXPECT_FALSE(f->changeUpMvAnimateIdle(3, true));
+    EXPECT_EQ(f->upIdleDir, 3);
+    EXPECT_EQ(f->upMvDir, 0);
+    f->throwing = false;
+    f->allAttAnimatePlayOver();
+    EXPECT_EQ(playing(f->upArmature), "daiji_up3");
+}
+
+TEST_F(FighterAnimatorTest, HalfBodySwitchesReportOnlyRealChanges) {
+    PlayerBase* f = standingFighter();
+    EXPECT_FALSE(f->changeDownMvAnimateIdle(5, true));  // already idling down
+    EXPECT_FALSE(f->changeUpMvAnimateIdle(5, true));
+    EXPECT_TRUE(f->changeDownMvAnimate(3, true));
+    EXPECT_EQ(f->downMvDir, 3);
+    EXPECT_EQ(f->downIdleDir, 0);
+    EXPECT_FLOAT_EQ(f->mvAnimTime, 0);
+    EXPECT_FALSE(f->changeDownMvAnimate(3, true));  // same walk, under 0.85 s
+    // Without a target the targeting buff does not drive the legs.
+    EXPECT_FALSE(f->changeDownMvAnimate(1, false));
+    // No direction: the sprites are hidden, nothing is played.
+    EXPECT_TRUE(f->changeDownMvAnimate(0, true));
+    EXPECT_EQ(shownDirSprite(f), -1);
+    EXPECT_EQ(playing(f->downArmature), "walk_down3");
+}
+
+struct EffectCase {
+    const char* name;
+    std::function<void(PlayerBase*)> start;
+    std::function<void(PlayerBase*)> stop;
+    engine::ArmatureNode* PlayerBase::*effect;
+    const char* anim;
+    double extraScale;  // < 0: scale unchanged
+    bool hiddenAfterStop;
+};
+
+TEST_F(FighterAnimatorTest, EffectsShowPlayAndHide) {
+    const EffectCase cases[] = {
+        {"parry", [](PlayerBase* f) { f->changeParryAnimate(); },
+         [](PlayerBase* f) { f->parryAnimatePlayOver(); }, &PlayerBase::parryEffect, "tx_dun", 0.15,
+         true},
+        {"healing", [](PlayerBase* f) { f->changeReturnBloodAnimate(); },
+         [](PlayerBase* f) { f->returnBloodAnimatePlayOver(); }, &PlayerBase::bloodEffect,
+         "tx_jiaxue", 0.18, true},
+        {"level-up", [](PlayerBase* f) { f->upgrade(); }, [](PlayerBase*) {},
+         &PlayerBase::upgradeEffect, "shengji", -1, false},
+        {"magnet",
+         [](PlayerBase* f) {
+             f->learnSkill(1);
+             f->changeMagnetAnimate();
+         },
+         [](PlayerBase*) {}, &PlayerBase::eatEffect, "eat", -1, false},
+    };
+    for (const EffectCase& c : cases) {
+        PlayerBase* f = standingFighter();
+        engine::ArmatureNode* effect = f->*c.effect;
+        EXPECT_FALSE(effect->isVisible()) << c.name;
+        c.start(f);
+        EXPECT_TRUE(effect->isVisible()) << c.name;
+        EXPECT_EQ(playing(effect), c.anim) << c.name;
+        float scale = c.extraScale < 0 ? 1.0f : static_cast<float>(f->bodyScale + c.extraScale);
+        EXPECT_FLOAT_EQ(effect->getScale(), scale) << c.name;
+        c.stop(f);
+        EXPECT_EQ(effect->isVisible(), !c.hiddenAfterStop) << c.name;
+    }
+}
+
+TEST_F(FighterAnimatorTest, MagnetEffectNeedsTheMagnetSkill) {
+    PlayerBase* f = standingFighter();
+    f->changeMagnetAnimate();
+    EXPECT_FALSE(f->eatEffect->isVisible());
+    EXPECT_EQ(playing(f->eatEffect), "");
+}
+
+TEST_F(FighterAnimatorTest, ThrowHasNoAnimationOfItsOwn) {
+    PlayerBase* f = standingFighter();
+    f->changeThrowAnimate();
+    f->throwAnimatePlayerOver();
+    EXPECT_EQ(playing(f->upArmature), "daiji_up6");
+    EXPECT_TRUE(halvesShown(f));
+}
+
+// The blink runs on the scheduler: a fighter on a running scene, frames
+// driven headless.
+TEST_F(FighterAnimatorTest, InvulnerabilityBlinksUntilStoppedThenFadesIn) {
+    engine::HeadlessDriver driver;
+    engine::Scene* scene = engine::Scene::create();
+    driver.runScene(scene);
+    PlayerBase* f = make<PlayerBase>();
+    scene->addChild(f);
+    const std::vector<engine::Node*> parts = {f->upArmature, f->downArmature, f->allArmature,
+                                              f->dirBatch};
+    f->runNoMatchAction();
+    for (engine::Node* part : {f->upArmature, f->downArmature, f->allArmature})
+        EXPECT_EQ(part->getOpacity(), 100);
+    driver.advanceSeconds(0.85);
+    for (engine::Node* part : parts) {
+        EXPECT_NE(part->getActionByTag(FighterAnimator::NO_MATCH_TAG), nullptr);
+        EXPECT_NEAR(part->getOpacity(), 200, 10);
+    }
+    driver.advanceSeconds(0.7);
+    for (engine::Node* part : {f->upArmature, f->downArmature, f->allArmature})
+        EXPECT_NEAR(part->getOpacity(), 100, 10);
+    driver.advanceSeconds(0.85);  // still going: the sequence repeats
+    EXPECT_NEAR(f->upArmature->getOpacity(), 200, 10);
+
+    f->stopNoMatchAction();
+    for (engine::Node* part : parts)
+        EXPECT_EQ(part->getActionByTag(FighterAnimator::NO_MATCH_TAG), nullptr);
+    for (engine::Node* part : {f->upArmature, f->downArmature, f->allArmature})
+        EXPECT_EQ(part->getOpacity(), 125);
+    driver.advanceSeconds(0.5);
+    for (engine::Node* part : parts) EXPECT_EQ(part->getOpacity(), 255);
+    f->removeFromParent();
+}
+
+}  // namespace
