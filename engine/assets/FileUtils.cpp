@@ -1,8 +1,9 @@
 #include "engine/assets/FileUtils.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/storage/ProfileLocation.h"
@@ -65,20 +66,41 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return !fullPathForFilename(name).empty();
 }
 
-bool FileUtils::readFile(const std::string& name, std::string& out) {
+bool FileUtils::loadFile(const std::string& name, std::string& out, std::string& why) const {
     out.clear();
     std::string path = fullPathForFilename(name);
     if (path.empty()) {
-        reportMissing("file", name);
+        why = "cannot find the file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reportOnce("file: cannot open \"" + name + "\"");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::string("cannot open the file (") + std::strerror(errno) + ")";
         return false;
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    char buffer[64 * 1024];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
+    bool failed = std::ferror(file);
+    int error = errno;
+    std::fclose(file);
+    if (failed) {
+        out.clear();
+        why = std::string("cannot read the file (") + std::strerror(error) + ")";
+        return false;
+    }
     return true;
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) {
+    std::string why;
+    if (loadFile(name, out, why)) return true;
+    if (fullPathForFilename(name).empty()) {
+        reportMissing("file", name);
+    } else {
+        reportOnce("file: \"" + name + "\": " + why);
+    }
+    return false;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) {

@@ -31,6 +31,11 @@ public:
     std::string getStringFromFile(const std::string& name);
     std::vector<unsigned char> getDataFromFile(const std::string& name);
 
+    // Whole file, like getStringFromFile(), but nothing is logged: on failure
+    // `why` says what happened ("cannot find the file", "cannot open the file
+    // (reason)", "cannot read the file (reason)"), for the caller's own line.
+    bool loadFile(const std::string& name, std::string& out, std::string& why) const;
+
     // Directory for files the program writes, with a trailing '/'; created on
     // first use. Default: ProfileLocation::defaultDirectory() ("./" without one).
     std::string getWritablePath();

@@ -12,6 +12,13 @@ constexpr const char* TABLE_NAMES[] = {"language", "skill", "tech", "levelUp"};
 
 constexpr char QUOTE = '"';
 constexpr char CARRIAGE_RETURN = '\r';
+// Logged file text is cut here: a damaged file must not flood the log.
+constexpr size_t MAX_LOGGED_TEXT = 80;
+
+std::string cutForLog(const std::string& text) {
+    if (text.size() <= MAX_LOGGED_TEXT) return text;
+    return text.substr(0, MAX_LOGGED_TEXT) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 }  // namespace
 
@@ -23,13 +30,13 @@ ConfigurationMgr* ConfigurationMgr::GetInstance() {
 void ConfigurationMgr::readAllCSV() {
     for (const char* name : TABLE_NAMES) {
         std::string file = std::string("table/") + name + ".csv";
-        engine::FileUtils& files = engine::FileUtils::instance();
-        // Checked first so that a missing table logs one line of ours, not the reader's too.
-        if (files.fullPathForFilename(file).empty()) {
-            engine::log("%s: cannot find the file; table \"%s\" is not loaded", file.c_str(), name);
+        std::string text, why;
+        // Read quietly, so that a failure is one line of ours naming its cause.
+        if (!engine::FileUtils::instance().loadFile(file, text, why)) {
+            engine::log("%s: %s; table \"%s\" is not loaded", file.c_str(), why.c_str(), name);
             continue;
         }
-        loadTable(name, files.getStringFromFile(file), file);
+        loadTable(name, text, file);
     }
 }
 
@@ -145,7 +152,7 @@ size_t ConfigurationMgr::getFieldWithQuoted(const std::string& line, std::string
     if (close == std::string::npos) {
         field = line.substr(start + 1);
         engine::log("resoleve the line error: no pair quote, line:%s, field:%s, start index:%d",
-                    line.c_str(), field.c_str(), static_cast<int>(start));
+                    cutForLog(line).c_str(), cutForLog(field).c_str(), static_cast<int>(start));
         return line.size();
     }
     field = line.substr(start + 1, close - start - 1);

@@ -33,16 +33,13 @@ void logSkipped(const std::string& file, size_t skipped, const char* why) {
                 why);
 }
 
-// Whole file in binary mode; false (with one log line) when it does not exist.
+// Whole file in binary mode; false (with one log line naming the cause) when it
+// cannot be read.
 bool readResource(const char* file, std::string& data) {
-    engine::FileUtils& files = engine::FileUtils::instance();
-    if (files.fullPathForFilename(file).empty()) {
-        engine::log("%s: cannot find the file; list left empty", file);
-        return false;
-    }
-    std::vector<unsigned char> bytes = files.getDataFromFile(file);
-    data.assign(bytes.begin(), bytes.end());
-    return true;
+    std::string why;
+    if (engine::FileUtils::instance().loadFile(file, data, why)) return true;
+    engine::log("%s: %s; list left empty", file, why.c_str());
+    return false;
 }
 
 }  // namespace

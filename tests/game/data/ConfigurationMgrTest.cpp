@@ -41,6 +41,11 @@ const FieldCase FIELD_CASES[] = {
      "1,\"b,c",
      {"1", "b,c"},
      {"resoleve the line error: no pair quote, line:1,\"b,c, field:b,c, start index:2"}},
+    {"a long unclosed field is logged cut",
+     "1,\"" + std::string(5000, 'z'),
+     {"1", std::string(5000, 'z')},
+     {"resoleve the line error: no pair quote, line:1,\"" + std::string(77, 'z') +
+      "... (5003 bytes), field:" + std::string(80, 'z') + "... (5000 bytes), start index:2"}},
 };
 
 TEST(ConfigurationMgrFieldSplit, SplitsEachLineAsTheFormatSays) {

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -163,29 +164,48 @@ TEST_F(ShippedData, ListsMatchADefaultParse) {
     EXPECT_EQ(lists.forbiddenWords(), expected);
 }
 
-TEST(MissingData, EachMissingFileLogsOneLineNamingIt) {
-    testutil::TempDir empty;
-    engine::FileUtils::instance().reset();
-    engine::FileUtils::instance().setResourceRoot(empty.path());
-    LogCapture log;
-    ConfigurationMgr mgr;
-    mgr.readAllCSV();
-    NameLists lists;
-    lists.initName();
-    lists.initNoNeedWord();
-    engine::FileUtils::instance().reset();
-
-    EXPECT_TRUE(mgr.getTable("skill").empty());
-    EXPECT_EQ(mgr.get("levelUp", "1", "needEXP"), "");
-    EXPECT_TRUE(lists.heroNames().empty());
-    EXPECT_TRUE(lists.forbiddenWords().empty());
-    EXPECT_EQ(lists.getRandName(), "");
-    const char* files[] = {"table/language.csv", "table/skill.csv",  "table/tech.csv",
+// A file that is missing, or there but unreadable, gives one line that names
+// it and the cause, and nothing from the readers behind it.
+TEST(MissingData, EachUnreadableFileLogsOneLineNamingItsCause) {
+    const char* FILES[] = {"table/language.csv", "table/skill.csv",  "table/tech.csv",
                            "table/levelUp.csv",  "config_name.json", "noNeedWord.json"};
-    ASSERT_EQ(log.lines.size(), std::size(files));
-    for (size_t i = 0; i < std::size(files); ++i) {
-        EXPECT_EQ(log.lines[i].rfind(std::string(files[i]) + ": cannot find the file", 0), 0u)
-            << log.lines[i];
+    struct Case {
+        const char* name;
+        bool present;  // as a file that fails when read
+        const char* cause;
+    };
+    const Case CASES[] = {{"missing", false, ": cannot find the file; "},
+                          {"unreadable", true, ": cannot read the file ("}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        testutil::TempDir root;
+        if (c.present) {
+            std::filesystem::create_directory(root.file("table"));
+            // Reading this process's memory at offset 0 fails (nothing is mapped there),
+            // whoever runs the test, root included.
+            for (const char* file : FILES) {
+                std::filesystem::create_symlink("/proc/self/mem", root.file(file));
+            }
+        }
+        engine::FileUtils::instance().reset();
+        engine::FileUtils::instance().setResourceRoot(root.path());
+        LogCapture log;
+        ConfigurationMgr mgr;
+        mgr.readAllCSV();
+        NameLists lists;
+        lists.initName();
+        lists.initNoNeedWord();
+        engine::FileUtils::instance().reset();
+
+        EXPECT_TRUE(mgr.getTable("skill").empty());
+        EXPECT_EQ(mgr.get("levelUp", "1", "needEXP"), "");
+        EXPECT_TRUE(lists.heroNames().empty());
+        EXPECT_TRUE(lists.forbiddenWords().empty());
+        EXPECT_EQ(lists.getRandName(), "");
+        ASSERT_EQ(log.lines.size(), std::size(FILES));
+        for (size_t i = 0; i < std::size(FILES); ++i) {
+            EXPECT_EQ(log.lines[i].rfind(std::string(FILES[i]) + c.cause, 0), 0u) << log.lines[i];
+        }
     }
 }
 
