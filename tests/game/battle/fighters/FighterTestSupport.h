@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,15 +13,15 @@
 #include "game/battle/arena/GameLayer.h"
 #include "game/battle/fighters/PlayerBase.h"
 #include "game/data/AppCenter.h"
+#include "tests/support/TempDir.h"
 
-// The profile singleton on a throw-away store, made once per test process.
+// The profile singleton on a throw-away store in a temporary folder, made once
+// per test process. The folder is made before the store opens, so it is removed
+// (with the store's journal files) after the store closes at process exit.
 inline AppCenter* testProfile() {
+    static testutil::TempDir folder;
     static AppCenter* profile = [] {
-        char path[] = "/tmp/fighter-test-profile-XXXXXX";
-        int fd = mkstemp(path);
-        if (fd >= 0) close(fd);
-        unlink(path);
-        engine::KeyValueStore::setSharedPath(path);
+        engine::KeyValueStore::setSharedPath(folder.file("profile.sqlite"));
         return AppCenter::GetInstance();
     }();
     return profile;
