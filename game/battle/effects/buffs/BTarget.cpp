@@ -17,8 +17,13 @@ void BTarget::reset(PlayerBase* owner) {
     timer = 0;
 }
 
+bool BTarget::holdsTarget() const {
+    return hasTarget && owner_ && owner_->targetId >= 0 && owner_->targetId < FIGHTER_COUNT;
+}
+
 int BTarget::run(float dt) {
     if (isDone()) return 1;
+    hasTarget = holdsTarget();
     if (!owner_->isCanTarget()) return 0;
     timer += dt;
     if (timer < SCAN_INTERVAL) return 0;

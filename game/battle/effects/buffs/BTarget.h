@@ -10,6 +10,9 @@ public:
     BTarget() : BuffBase(BUFF_TARGET) {}
     int run(float dt) override;
     void reset(PlayerBase* owner) override;
+    // hasTarget, but never while the owner's target index is outside the
+    // fighter table (revive sets it to -1 while a dead owner kept the flag).
+    bool holdsTarget() const;
 
     bool hasTarget = false;
     float timer = 0;
