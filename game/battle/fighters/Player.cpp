@@ -1,9 +1,12 @@
 #include "game/battle/fighters/Player.h"
 
 #include <array>
+#include <initializer_list>
 
+#include "engine/armature/ArmatureNode.h"
 #include "game/app/AppEvent.h"
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/effects/items/ElementBase.h"
 
 namespace {
@@ -11,6 +14,17 @@ namespace {
 constexpr float STREAK_WINDOW = 6.0f;
 constexpr uint8_t SEE_THROUGH = 127;
 constexpr uint8_t SOLID = 255;
+// Grass within one cell is see-through; the ring at two cells is restored.
+constexpr int GRASS_RADIUS = 2;
+constexpr int SKILL_IDS = 10;
+constexpr int SKILL_FLY_KICK = 9, SKILL_PARRY = 10;
+constexpr int PROP_FIRST = 1, PROP_LAST = 3;
+
+// The kill announcements by streak length; 6 and more repeat the last one.
+constexpr const char* FIRST_BLOOD = "yixue";
+constexpr const char* STREAK_3 = "sansha";
+constexpr const char* STREAK_5 = "wusha";
+constexpr const char* STREAK_6_UP = "diaoda";
 
 void post(int id, std::initializer_list<std::pair<const char*, int>> values) {
     EventArgs args;
@@ -20,6 +34,10 @@ void post(int id, std::initializer_list<std::pair<const char*, int>> values) {
 
 bool isGrass(const ElementBase* item) {
     return item && item->getType() == ELEM_GRASS;
+}
+
+bool inArena(int row, int col) {
+    return row >= 0 && row < ARENA_ROWS && col >= 0 && col < ARENA_COLS;
 }
 
 }  // namespace
@@ -34,10 +52,10 @@ bool Player::init() {
     streakCnt = 0;
     skillNum = 0;
     moveSpd = 6;
-    uiEffect = engine::Node::create();
+    uiEffect = engine::ArmatureNode::create("UI_effect");
     uiEffect->setPosition(0, 150);
-    uiEffect->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     uiEffect->setVisible(false);
+    uiEffect->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(uiEffect);
     return true;
 }
@@ -59,6 +77,8 @@ void Player::onExit() {
     skillSelectListener = reliveListener = nullptr;
 }
 
+// --- per-frame phases ------------------------------------------------------
+
 void Player::step2(float dt) {
     PlayerBase::step2(dt);
     if (!alive) return;
@@ -70,27 +90,38 @@ void Player::step2(float dt) {
     }
 }
 
-// Grass within one cell of the hero is half transparent; the ring around it
-// restores grass the hero walked away from. The hero is see-through in grass.
 void Player::seeThroughGrass() {
     GameLayer* arena = GameLayer::_instance;
     if (!arena) return;
     engine::Vec2 cell = getIndex();
     int col0 = static_cast<int>(cell.x), row0 = static_cast<int>(cell.y);
-    for (int row = row0 - 2; row <= row0 + 2; ++row) {
-        if (row < 0 || row >= ARENA_ROWS) continue;
-        for (int col = col0 - 2; col <= col0 + 2; ++col) {
-            if (col < 0 || col >= ARENA_COLS) continue;
+    for (int row = row0 - GRASS_RADIUS; row <= row0 + GRASS_RADIUS; ++row) {
+        for (int col = col0 - GRASS_RADIUS; col <= col0 + GRASS_RADIUS; ++col) {
+            if (!inArena(row, col)) continue;
             ElementBase* item = arena->cellItems[row][col];
             if (!isGrass(item)) continue;
-            bool ring = row == row0 - 2 || row == row0 + 2 || col == col0 - 2 || col == col0 + 2;
+            bool ring = row == row0 - GRASS_RADIUS || row == row0 + GRASS_RADIUS ||
+                        col == col0 - GRASS_RADIUS || col == col0 + GRASS_RADIUS;
             item->setOpacity(ring ? SOLID : SEE_THROUGH);
         }
     }
+    // While invulnerable the blink owns the body's opacity; writing it here
+    // would restart each of its fades from the grass value.
+    if (invulnerable) return;
     uint8_t own = isGrass(arena->cellItems[row0][col0]) ? SEE_THROUGH : SOLID;
     for (engine::Node* part : {upArmature, downArmature, allArmature, parryEffect, bloodEffect,
                                upgradeEffect, eatEffect})
         part->setOpacity(own);
+}
+
+void Player::restoreGrassAround(engine::Vec2 cell) {
+    GameLayer* arena = GameLayer::_instance;
+    if (!arena) return;
+    int col0 = static_cast<int>(cell.x), row0 = static_cast<int>(cell.y);
+    for (int row = row0 - GRASS_RADIUS; row <= row0 + GRASS_RADIUS; ++row)
+        for (int col = col0 - GRASS_RADIUS; col <= col0 + GRASS_RADIUS; ++col)
+            if (inArena(row, col) && isGrass(arena->cellItems[row][col]))
+                arena->cellItems[row][col]->setOpacity(SOLID);
 }
 
 void Player::step3(float) {
@@ -101,13 +132,25 @@ void Player::step3(float) {
         moving = false;
         goIdle();
     } else {
-        setMoveDir(pad);
+        setMoveDir(pad);  // the pad delivers a unit vector
         moving = isCanMove();
     }
-    // The button requests (attack, roll, skill 2, prop) become action uses
-    // once the action classes exist.
+    if (!arena) return;
+    // In this order; a refused action is lost (the arena clears the
+    // requests after every frame).
+    if (arena->attackReq) useIfBound(attackUse);
+    if (arena->skill1Req) useIfBound(rollUse);
+    if (arena->skill2Req) useIfBound(skill2Use);
+    if (arena->skill3Req) useIfBound(skill3Use);
 }
 
+void Player::useIfBound(UseBase* action) {
+    if (action) action->use();
+}
+
+// --- death and revive --------------------------------------------------------
+
+// Waits for the player: the battle screen offers the revive.
 void Player::onPlayerDie() {
     EventArgs args;
     AppEvent::GetInstance()->DispatchEvent(EVT_PLAYER_DIE, &args);
@@ -117,14 +160,24 @@ void Player::playerReliveEvt(EventArgs*) {
     revive();
 }
 
-float Player::getAtt() {
-    return PlayerBase::getAtt();
+// The grass the hero made see-through where it died would stay so once it
+// comes back elsewhere.
+void Player::revive() {
+    restoreGrassAround(getIndex());
+    PlayerBase::revive();
 }
 
-void Player::setAtt(float v) {
-    att = v * 1.5f;
+// --- skills and slots ----------------------------------------------------------
+
+void Player::setFirstSkill(int id) {
+    if (id == 0) return;
+    learnSkill(id);
+    post(EVT_LEARN_SKILL, {{"skillid", id}, {"skillnum", skillCnt}});
+    ++skillCnt;
+    ++skillNum;
 }
 
+// The choice is made in the skill panel (skillSelectEvt), not here.
 void Player::upgrade() {
     raiseGrade();
     if (skillCnt <= 4) {
@@ -136,20 +189,37 @@ void Player::upgrade() {
     playUpgradeEffect();
 }
 
-void Player::setFirstSkill(int id) {
-    if (id == 0) return;
-    learnSkill(id);
-    post(EVT_LEARN_SKILL, {{"skillid", id}, {"skillnum", skillCnt}});
-    ++skillCnt;
-    ++skillNum;
-}
-
 void Player::skillSelectEvt(EventArgs* args) {
-    int v = args ? args->getInt("skillid") : 0;
+    if (!args || !args->has("skillid")) return;
+    int v = args->getInt("skillid");
+    if (v < 0 || v >= SKILL_IDS) return;  // not an offered index: nothing to learn or show
     learnSkill(v + 1);
     post(EVT_LEARN_SKILL, {{"skillid", v + 1}, {"skillnum", skillNum}});
     ++skillNum;
 }
+
+void Player::setSkill2(int id) {
+    PlayerBase::setSkill2(id);
+    if (id == SKILL_FLY_KICK || id == SKILL_PARRY) post(EVT_SKILL_ICON2, {{"skillid", id}});
+}
+
+void Player::setSkill3(int prop) {
+    PlayerBase::setSkill3(prop);
+    bool bound = prop >= PROP_FIRST && prop <= PROP_LAST;
+    post(EVT_SKILL_ICON3, {{"skillid", bound ? prop : 0}});
+}
+
+// --- attack ------------------------------------------------------------------
+
+float Player::getAtt() {
+    return PlayerBase::getAtt();
+}
+
+void Player::setAtt(float v) {
+    att = v * 1.5f;
+}
+
+// --- counts and streaks --------------------------------------------------------
 
 void Player::addKillCnt() {
     ++killCnt;
@@ -158,14 +228,14 @@ void Player::addKillCnt() {
     GameLayer* arena = GameLayer::_instance;
     if (arena && !arena->firstBlood) {
         arena->firstBlood = true;
-        announce("yixue");
+        announce(FIRST_BLOOD);
     }
     if (streakCnt == 3)
-        announce("sansha");
+        announce(STREAK_3);
     else if (streakCnt == 5)
-        announce("wusha");
+        announce(STREAK_5);
     else if (streakCnt >= 6)
-        announce("diaoda");
+        announce(STREAK_6_UP);
     post(EVT_KILL_CNT, {{"cnt", killCnt}});
 }
 
@@ -181,8 +251,8 @@ void Player::addDeathCnt() {
     post(EVT_DEATH_CNT, {{"cnt", deathCnt}});
 }
 
-// Playing the named announcement waits for the armature player; the effect
-// layer is shown and never hidden again.
-void Player::announce(const char*) {
+// Same parameters as the fighter animations; never hidden again.
+void Player::announce(const char* animation) {
     uiEffect->setVisible(true);
+    uiEffect->player().play(animation, 1);
 }
