@@ -65,6 +65,16 @@ inline constexpr std::array<AnimEntry, 4> MAN_EFFECT = {{
     {"eat", 0.43f, 0.5f},         // pickup attraction
 }};
 
+// Kill announcements over the hero, armature "UI_effect", by ANNOUNCE_*.
+inline constexpr std::array<const char*, 4> UI_EFFECT = {"yixue", "sansha", "wusha", "diaoda"};
+
+enum Announcement : int {
+    ANNOUNCE_FIRST_BLOOD = 0,  // the first kill of the match
+    ANNOUNCE_STREAK_3 = 1,
+    ANNOUNCE_STREAK_5 = 2,
+    ANNOUNCE_STREAK_6_UP = 3,  // the sixth kill and every further one
+};
+
 // First index of each group of five.
 enum AnimGroup : int {
     DOWN_IDLE = 0,

@@ -8,6 +8,7 @@
 #include "game/battle/arena/GameLayer.h"
 #include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/effects/items/ElementBase.h"
+#include "game/battle/fighters/AnimationTables.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr int GRASS_RADIUS = 2;
 constexpr int SKILL_IDS = 10;
 constexpr int SKILL_FLY_KICK = 9, SKILL_PARRY = 10;
 constexpr int PROP_FIRST = 1, PROP_LAST = 3;
-
-// The kill announcements by streak length; 6 and more repeat the last one.
-constexpr const char* FIRST_BLOOD = "yixue";
-constexpr const char* STREAK_3 = "sansha";
-constexpr const char* STREAK_5 = "wusha";
-constexpr const char* STREAK_6_UP = "diaoda";
 
 void post(int id, std::initializer_list<std::pair<const char*, int>> values) {
     EventArgs args;
@@ -228,14 +223,14 @@ void Player::addKillCnt() {
     GameLayer* arena = GameLayer::_instance;
     if (arena && !arena->firstBlood) {
         arena->firstBlood = true;
-        announce(FIRST_BLOOD);
+        announce(ANNOUNCE_FIRST_BLOOD);
     }
     if (streakCnt == 3)
-        announce(STREAK_3);
+        announce(ANNOUNCE_STREAK_3);
     else if (streakCnt == 5)
-        announce(STREAK_5);
+        announce(ANNOUNCE_STREAK_5);
     else if (streakCnt >= 6)
-        announce(STREAK_6_UP);
+        announce(ANNOUNCE_STREAK_6_UP);
     post(EVT_KILL_CNT, {{"cnt", killCnt}});
 }
 
@@ -252,7 +247,7 @@ void Player::addDeathCnt() {
 }
 
 // Same parameters as the fighter animations; never hidden again.
-void Player::announce(const char* animation) {
+void Player::announce(int which) {
     uiEffect->setVisible(true);
-    uiEffect->player().play(animation, 1);
+    uiEffect->player().play(UI_EFFECT[static_cast<std::size_t>(which)], 1);
 }

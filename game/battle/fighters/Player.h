@@ -52,6 +52,6 @@ private:
     void seeThroughGrass();
     // Puts back the grass the hero made see-through around its cell.
     void restoreGrassAround(engine::Vec2 cell);
-    void announce(const char* animation);
+    void announce(int which);  // an ANNOUNCE_* of the UI_EFFECT table
     static void useIfBound(UseBase* action);
 };

@@ -21,7 +21,7 @@ public:
         json += armature("man_down", names(MAN_DOWN)) + ",";
         json += armature("man_all", names(MAN_ALL)) + ",";
         json += armature("effect", names(MAN_EFFECT)) + ",";
-        json += armature("UI_effect", {"yixue", "sansha", "wusha", "diaoda"});
+        json += armature("UI_effect", names(UI_EFFECT));
         json += "]}";
         registered_ = engine::ArmatureLibrary::instance().addArmatureFileFromData(KEY, json);
     }
@@ -37,9 +37,12 @@ private:
     template <class Table>
     static std::vector<std::string> names(const Table& table) {
         std::vector<std::string> out;
-        for (const AnimEntry& e : table) out.emplace_back(e.name);
+        for (const auto& e : table) out.emplace_back(nameOf(e));
         return out;
     }
+
+    static const char* nameOf(const AnimEntry& e) { return e.name; }
+    static const char* nameOf(const char* name) { return name; }
 
     static std::string armature(const std::string& name, const std::vector<std::string>& anims) {
         std::string json =
