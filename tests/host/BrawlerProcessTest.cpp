@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
+#include "engine/storage/ProfileLock.h"
 #include "host/desktop/CommandLine.h"
 #include "tests/host/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +38,19 @@ protected:
                       {"SDL_AUDIODRIVER", "dummy"},
                       {"XDG_DATA_HOME", (dir_ / "xdg").string()}};
         launch.workingDir = dir_.string();  // no res/ here to be found by accident
+        return ChildProcess::run(launch, RUN_SECONDS, code);
+    }
+
+    // Runs `command` under sh with these arguments ($0, $1, ...), as brawler()
+    // does; its output.
+    std::string shell(const std::string& command, const std::vector<std::string>& args, int& code) {
+        ChildProcess::Launch launch;
+        launch.args = {"sh", "-c", command};
+        launch.args.insert(launch.args.end(), args.begin(), args.end());
+        launch.env = {{"SDL_VIDEODRIVER", "dummy"},
+                      {"SDL_AUDIODRIVER", "dummy"},
+                      {"XDG_DATA_HOME", (dir_ / "xdg").string()}};
+        launch.workingDir = dir_.string();
         return ChildProcess::run(launch, RUN_SECONDS, code);
     }
 
@@ -102,6 +118,73 @@ TEST_F(BrawlerProcessTest, ResourceFolderComesFromTheBuildTreeOrTheOption) {
     EXPECT_NE(out.find("brawler: resource folder '" + missing + "' not found"), std::string::npos)
         << out;
     EXPECT_NE(out.find("table/skill.csv: cannot find"), std::string::npos) << out;
+}
+
+// One process per profile: while another holds the lock, brawler says so in
+// one line, touches nothing and exits with status 2.
+TEST_F(BrawlerProcessTest, ASecondProcessOnOneProfileIsRefused) {
+    const std::string profile = (dir_ / "p.sqlite").string();
+    std::unique_ptr<engine::ProfileLock> held;
+    std::string why;
+    ASSERT_EQ(engine::ProfileLock::acquire(profile, held, why), engine::ProfileLock::Result::Held)
+        << why;
+    int code = -1;
+    std::vector<std::string> lines =
+        linesOf(brawler({"--headless", "--frames", "1", "--profile", profile}, code));
+    EXPECT_EQ(code, 2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "brawler: the profile " + profile + " is in use by another brawler process");
+    EXPECT_FALSE(fs::exists(profile));
+
+    held.reset();
+    std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_TRUE(fs::exists(profile));
+}
+
+TEST_F(BrawlerProcessTest, MemoryProfileKeepsNothingAndSaysNothingAboutIt) {
+    int code = -1;
+    std::string out = brawler({"--headless", "--frames", "3", "--profile", ":memory:"}, code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out.find("profile store"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir_ / "xdg"));
+    EXPECT_FALSE(fs::exists(dir_ / ":memory:"));
+}
+
+// A screenshot that cannot be written is a failure: one line, status 1, and
+// nothing cut left under the name (a file size limit stands in for a full disk).
+TEST_F(BrawlerProcessTest, AScreenshotThatCannotBeWrittenFails) {
+    const std::string shot = (dir_ / "shot.png").string();
+    struct Case {
+        const char* name;
+        std::string target;
+        const char* limit;  // ulimit -f, in 512-byte blocks; "" = none
+    };
+    const Case CASES[] = {
+        {"device full", "/dev/full", ""},
+        {"disk full", shot, "2"},
+        {"no such folder", (dir_ / "none/shot.png").string(), ""},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::string command = "trap '' XFSZ; ";
+        if (*c.limit) command += std::string("ulimit -f ") + c.limit + "; ";
+        command += std::string("exec \"$0\" --screenshot \"$1\" --profile :memory:");
+        int code = -1;
+        std::string out = shell(command, {BRAWLER_EXECUTABLE, c.target}, code);
+        EXPECT_EQ(code, 1) << out;
+        std::vector<std::string> failures;
+        for (const std::string& line : linesOf(out)) {
+            if (line.find("cannot") != std::string::npos) failures.push_back(line);
+        }
+        ASSERT_EQ(failures.size(), 1u) << out;
+        EXPECT_NE(failures[0].find("cannot write " + c.target + " ("), std::string::npos) << out;
+        EXPECT_EQ(out.find("wrote frame"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    // Nothing left beside it either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 0);
 }
 
 }  // namespace
