@@ -89,8 +89,13 @@ void DesktopWindow::run(engine::Application* app) {
             reportedSkips = pacer.slotsSkipped();
         }
         for (int i = 0; i < due && !quit_; ++i) {
+            if (beforeFrame_ && !beforeFrame_()) {
+                quit_ = true;
+                break;
+            }
             gate_->setOpen(i == due - 1 && !minimised_);  // draw only the newest frame
             director.drawFrame();
+            if (afterFrame_) afterFrame_();
             if (++framesRun == 1) traceFrameSize("ready");
             if (settings_.frames >= 0 && framesRun >= settings_.frames) quit_ = true;
         }
@@ -156,7 +161,7 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event, engine::Applicatio
             if (touching_) {
                 touching_ = false;
                 if (trace_) trace_->touch("cancelled", engine::Vec2());
-                Director::instance().touchDispatcher().touchCancelled(engine::Vec2());
+                giveTouch(TOUCH_CANCELLED, engine::Vec2());
             }
             break;
         default:
@@ -177,21 +182,42 @@ void DesktopWindow::handleMouse(const SDL_Event& event) {
     engine::Size points(float(std::max(ww, 1)), float(std::max(wh, 1)));
     engine::Size drawable = renderer_->outputSize();
     auto design = [&](int x, int y) { return pointToDesign(x, y, points, drawable); };
-    engine::TouchDispatcher& touches = Director::instance().touchDispatcher();
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT && !touching_) {
         touching_ = true;
         engine::Vec2 at = design(event.button.x, event.button.y);
         if (trace_) trace_->touch("began", at);
-        touches.touchBegan(at);
+        giveTouch(TOUCH_BEGAN, at);
     } else if (event.type == SDL_MOUSEMOTION && touching_) {
         engine::Vec2 at = design(event.motion.x, event.motion.y);
         if (trace_) trace_->touch("moved", at);
-        touches.touchMoved(at);
+        giveTouch(TOUCH_MOVED, at);
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
                touching_) {
         touching_ = false;
         engine::Vec2 at = design(event.button.x, event.button.y);
         if (trace_) trace_->touch("ended", at);
-        touches.touchEnded(at);
+        giveTouch(TOUCH_ENDED, at);
+    }
+}
+
+void DesktopWindow::giveTouch(TouchPhase phase, engine::Vec2 design) {
+    if (touchSink_) {
+        touchSink_(phase, design);
+        return;
+    }
+    engine::TouchDispatcher& touches = Director::instance().touchDispatcher();
+    switch (phase) {
+        case TOUCH_BEGAN:
+            touches.touchBegan(design);
+            break;
+        case TOUCH_MOVED:
+            touches.touchMoved(design);
+            break;
+        case TOUCH_ENDED:
+            touches.touchEnded(design);
+            break;
+        case TOUCH_CANCELLED:
+            touches.touchCancelled(design);
+            break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/input/InputMapper.h"
@@ -37,8 +38,21 @@ public:
     engine::VirtualPad& pad() { return pad_; }
     // Where touches and window changes are logged; may be null. Not owned.
     void setTrace(InputTrace* trace) { trace_ = trace; }
-    // Runs until the window is closed or the frame limit is reached.
+    // Runs until the window is closed, the frame limit is reached or the
+    // before-frame hook says stop.
     void run(engine::Application* app);
+
+    enum TouchPhase { TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED, TOUCH_CANCELLED };
+    using TouchSink = std::function<void(TouchPhase phase, engine::Vec2 design)>;
+    // Hooks of a host that watches the game (battles, recordings, replays):
+    // runs before each game frame, false ends the run; after each game frame.
+    void setFrameHooks(std::function<bool()> before, std::function<void()> after) {
+        beforeFrame_ = std::move(before);
+        afterFrame_ = std::move(after);
+    }
+    // Receives the mouse's touches instead of the touch dispatcher, which the
+    // sink then feeds itself (or not).
+    void setTouchSink(TouchSink sink) { touchSink_ = std::move(sink); }
 
     // A mouse position in window points to design coordinates. The frame is in
     // drawable pixels, which outnumber the points on HiDPI screens.
@@ -52,6 +66,7 @@ private:
     void toggleFullscreen();
     void updateFrameSize();
     void traceFrameSize(const char* what);
+    void giveTouch(TouchPhase phase, engine::Vec2 design);
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -60,6 +75,9 @@ private:
     engine::VirtualPad pad_;
     engine::InputMapper mapper_{pad_};
     InputTrace* trace_ = nullptr;
+    std::function<bool()> beforeFrame_;
+    std::function<void()> afterFrame_;
+    TouchSink touchSink_;
     bool quit_ = false;
     bool touching_ = false;
     bool minimised_ = false;
