@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/director/Touch.h"
+#include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollWidget.h"
 #include "engine/ui/Widget.h"
 
@@ -23,6 +24,12 @@ UiLayer* UiLayer::create() {
 
 void UiLayer::addWidget(Widget* widget) {
     addChild(widget);
+}
+
+Widget* UiLayer::addLayoutFile(const std::string& path) {
+    Widget* root = LayoutReader::readFile(path);
+    if (root) addWidget(root);
+    return root;
 }
 
 Widget* UiLayer::getWidgetByName(const std::string& name) const {

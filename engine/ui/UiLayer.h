@@ -26,6 +26,9 @@ public:
 
     // Adds a layout root (or any widget) to the layer.
     void addWidget(Widget* widget);
+    // Reads a layout file (LayoutReader) and adds its root; null, with the
+    // reader's log line, when the file cannot be read.
+    Widget* addLayoutFile(const std::string& path);
     // The first widget of that name anywhere in the layer; null if none.
     Widget* getWidgetByName(const std::string& name) const;
 

@@ -29,6 +29,7 @@ public:
 
     static Widget* create();
 
+    // An autoreleased deep copy (see the clone contract above).
     Widget* clone() const;
 
     // The first widget named `name` below this one, depth first in child

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
@@ -14,7 +16,9 @@
 #include "engine/ui/PanelWidget.h"
 #include "engine/ui/ScrollWidget.h"
 #include "engine/ui/TextWidget.h"
+#include "engine/ui/UiLayer.h"
 #include "tests/engine/ui/UiTestArt.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -136,6 +140,26 @@ TEST_F(LayoutReaderTest, SkipsMalformedWidgetsAndKeepsTheirSiblings) {
         EXPECT_EQ(root->findWidget("bad"), nullptr);
         EXPECT_EQ(logs_.size(), 1u);
     }
+}
+
+TEST_F(LayoutReaderTest, UiLayerLoadsALayoutFileThroughTheResourceRoot) {
+    testutil::TempDir dir;
+    engine::FileUtils::instance().setResourceRoot(dir.path() + "/");
+    {
+        std::ofstream out(dir.file("panel.json"));
+        out << R"({"root": {"type": "panel", "name": "root", "children": [
+                   {"type": "button", "name": "okBtn", "normal": "u_btn.png"}]}})";
+        ASSERT_TRUE(out.good());
+    }
+    engine::UiLayer* layer = engine::UiLayer::create();
+    layer->setTouchPriority(-21);
+    Widget* root = layer->addLayoutFile("panel.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getParent(), layer);
+    EXPECT_NE(layer->getWidgetByName("okBtn"), nullptr);
+    EXPECT_EQ(layer->addLayoutFile("missing.json"), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    engine::FileUtils::instance().reset();
 }
 
 TEST_F(LayoutReaderTest, DeepNestingStopsAtTheLimit) {
