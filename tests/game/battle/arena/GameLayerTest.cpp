@@ -429,8 +429,8 @@ TEST_F(RunningArena, PoolsHandBackTheSameObjects) {
     EXPECT_EQ(arena->produceBuff(BUFF_TARGET), target);
     arena->recycleBuff(target);
 
-    // Numbers without a class of their own give a plain buff of number 0.
-    BuffBase* plain = arena->produceBuff(BUFF_GROUND_SPIKE);
+    // Numbers outside the type table give a plain buff of number 0.
+    BuffBase* plain = arena->produceBuff(99);
     EXPECT_EQ(plain->getType(), BUFF_NONE);
     BuffBase* zero = arena->produceBuff(BUFF_NONE);  // creates pool 0 ...
     arena->recycleBuff(zero);
