@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -56,6 +57,9 @@ struct ArmatureData {
     float boxWidth = 0, boxHeight = 0;
     std::vector<BoneData> bones;  // parents before children
     std::vector<AnimationData> animations;
+
+    // Animation names already reported missing: the log says so once.
+    mutable std::unordered_set<std::string> reportedUnknown;
 
     int findBone(const std::string& bone) const;
     int findAnimation(const std::string& animation) const;

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_set>
 
 #include "engine/armature/ArmatureLibrary.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
-#include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -38,8 +37,7 @@ Affine translation(Vec2 by) {
 }
 
 void reportUnknownArmature(const std::string& name) {
-    static std::unordered_set<std::string> reported;
-    if (reported.insert(name).second) log("armature: no armature \"%s\" registered", name.c_str());
+    FileUtils::instance().reportOnce("armature: no armature \"" + name + "\" registered");
 }
 
 }  // namespace

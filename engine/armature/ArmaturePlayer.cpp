@@ -88,9 +88,12 @@ bool ArmaturePlayer::start(int index, int blendFrames, int loop) {
     return true;
 }
 
+// Once per name and loaded armature, shared by every node built from it:
+// nine fighters asking for the same missing animation make one line. An
+// empty armature stays silent; its missing data was reported when it was made.
 void ArmaturePlayer::reportUnknown(const std::string& name) {
-    if (!reported_.insert(name).second) return;
-    log("armature \"%s\": no animation \"%s\"", data_ ? data_->name.c_str() : "", name.c_str());
+    if (!data_ || !data_->reportedUnknown.insert(name).second) return;
+    log("armature \"%s\": no animation \"%s\"", data_->name.c_str(), name.c_str());
 }
 
 void ArmaturePlayer::stop() {

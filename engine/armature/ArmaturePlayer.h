@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/armature/ArmatureData.h"
@@ -50,7 +49,8 @@ public:
     // animation's "blend"; loop -1 uses its "loop", 0 forces no loop, 1 (or
     // any positive value) forces looping. Playing the animation that is
     // already playing restarts it. An unknown name logs one line (once per
-    // name and armature data) and changes nothing; returns false then.
+    // name and loaded armature, however many nodes use it) and changes
+    // nothing; returns false then.
     bool play(const std::string& name, int blendFrames = AS_DATA, int loop = AS_DATA);
     // Same by index in the file's order (0 = the first animation).
     bool playByIndex(int index, int blendFrames = AS_DATA, int loop = AS_DATA);
@@ -110,7 +110,6 @@ private:
     uint64_t generation_ = 0;  // bumped by play(); a handler's play() ends the step
     MovementHandler handler_;
     std::vector<std::pair<std::string, MovementHandler>> namedHandlers_;
-    std::unordered_set<std::string> reported_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/armature/ArmatureLibrary.h"
 #include "engine/armature/ArmatureNode.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -37,6 +38,7 @@ protected:
         Director::instance().reset();
         engine::ArmatureLibrary::instance().clear();
         engine::SpriteFrameCache::instance().removeSpriteFrames();
+        engine::FileUtils::instance().clearReports();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) Director::instance().drawFrame();
@@ -184,6 +186,9 @@ TEST_F(ArmaturePlayerTest, UnknownAnimationLogsOncePerNameAndChangesNothing) {
     EXPECT_FALSE(man_->player().play("fly", 1, 1));
     EXPECT_FALSE(man_->player().play("swim"));
     EXPECT_FALSE(man_->player().playByIndex(3));
+    // Another node of the same armature asking again adds nothing.
+    ArmatureNode* twin = ArmatureNode::create("man");
+    EXPECT_FALSE(twin->player().play("fly"));
     ASSERT_EQ(logs_.size(), 3u);
     EXPECT_NE(logs_[0].find("\"fly\""), std::string::npos);
     EXPECT_NE(logs_[1].find("\"swim\""), std::string::npos);
