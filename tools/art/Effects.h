@@ -1,0 +1,9 @@
+#pragma once
+
+#include "tools/art/Output.h"
+
+namespace art {
+
+void writeEffects(Output& out);
+
+}  // namespace art

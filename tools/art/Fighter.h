@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "tools/art/Canvas.h"
+#include "tools/art/Output.h"
+
+namespace art {
+
+// The fighter armatures ("man", "man_down", "man_all", each also as
+// "<name>_g0", "_g1", "_g2" and "_hero" for the team looks) and the
+// direction frames of "game/nbk".
+void writeFighters(Output& out);
+
+// Draws a standing fighter of the same art onto a picture: feet at
+// (footX, footY) in cairo space, `variant` 0..2 the teams, 3 the hero,
+// `suffix` one of the drawn directions ("1", "3", "5", "6", "12"),
+// `armRaise` in degrees lifts both arms (a cheer).
+void drawMascot(Canvas& c, double footX, double footY, double scale, int variant,
+                const std::string& suffix, double armRaise = 0);
+
+}  // namespace art
