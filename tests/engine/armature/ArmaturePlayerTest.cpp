@@ -21,8 +21,6 @@ using engine::ArmatureNode;
 using engine::Director;
 using engine::MovementEvent;
 
-constexpr float FRAME = 1.0f / 30;
-
 class ArmaturePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
