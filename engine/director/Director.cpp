@@ -180,9 +180,11 @@ void Director::drawFrame() {
     actions_->update(dt);
     stepSceneSwitch(dt);
     drawList_.clear();
-    if (running_) running_->visit(drawList_, Affine::identity(), 255);
+    Renderer* renderer = activeRenderer();
+    if (running_ && (renderer || visitWithoutRenderer_))
+        running_->visit(drawList_, Affine::identity(), 255);
     emitFadeOverlay();
-    if (Renderer* renderer = activeRenderer()) {
+    if (renderer) {
         renderer->draw(drawList_, getWinSize(), Color4B{0, 0, 0, 255});
         renderer->present();
     }
@@ -213,6 +215,7 @@ void Director::reset() {
     interval_ = FRAME_SECONDS;
     displayStats_ = false;
     animating_ = true;
+    visitWithoutRenderer_ = true;
     totalFrames_ = 0;
     totalTime_ = 0;
 }

@@ -75,6 +75,12 @@ public:
 
     void drawFrame();
     const DrawList& lastDrawList() const { return drawList_; }
+    // With no active renderer the frame still visits the scene into the draw
+    // list (tests read it) unless this is switched off: a pure simulation
+    // then skips the visit and the list holds only a fade overlay. reset()
+    // switches it back on.
+    void setVisitWithoutRenderer(bool on) { visitWithoutRenderer_ = on; }
+    bool isVisitWithoutRenderer() const { return visitWithoutRenderer_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Game time passed in drawn frames, in seconds.
     double getTotalTime() const { return totalTime_; }
@@ -110,6 +116,7 @@ private:
     double interval_ = FRAME_SECONDS;
     bool displayStats_ = false;
     bool animating_ = true;
+    bool visitWithoutRenderer_ = true;
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0;
 };

@@ -180,6 +180,9 @@ void Node::setScaleY(float sy) {
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    double rad = double(rotation_) * std::numbers::pi / 180.0;
+    rotationCos_ = float(std::cos(rad));
+    rotationSin_ = float(std::sin(rad));
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -196,8 +199,7 @@ uint8_t Node::getDisplayedOpacity() const {
 
 Affine Node::nodeToParentTransform() const {
     // Clockwise on screen with y up: (1, 0) turns towards (0, -1).
-    double rad = double(rotation_) * std::numbers::pi / 180.0;
-    float cs = float(std::cos(rad)), sn = float(std::sin(rad));
+    const float cs = rotationCos_, sn = rotationSin_;
     Affine t;
     t.a = cs * scaleX_;
     t.b = -sn * scaleX_;

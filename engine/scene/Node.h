@@ -201,6 +201,9 @@ private:
     bool ignoreAnchor_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    // cos and sin of rotation_, taken when it is set: the transform is built
+    // for every node of every frame, rotations change rarely.
+    float rotationCos_ = 1, rotationSin_ = 0;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::white();
 };

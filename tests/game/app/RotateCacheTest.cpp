@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -170,3 +173,26 @@ TEST(RotateCacheTest, RepeatedLengthsComeFromTheCache) {
 }
 
 }  // namespace
+
+TEST(RotateCacheTest, CachedAnswersStayTheComputedOnesAsTheTablesGrow) {
+    // Far more keys than the first table holds, asked twice: the second
+    // answers (from the tables) must be bit for bit the first (computed) ones.
+    struct Answer {
+        engine::Vec2 in;
+        float angle;
+        engine::Vec2 unit;
+    };
+    std::vector<Answer> first;
+    srand48(5);
+    for (int i = 0; i < 5000; ++i) {
+        engine::Vec2 v(float(lrand48() % 200001 - 100000) / 1000.0f,
+                       float(lrand48() % 200001 - 100000) / 1000.0f);
+        first.push_back({v, cache().ToAngle(v), cache().DirNormalize(v)});
+    }
+    for (const Answer& a : first) {
+        float angle = cache().ToAngle(a.in);
+        engine::Vec2 unit = cache().DirNormalize(a.in);
+        ASSERT_EQ(std::memcmp(&angle, &a.angle, sizeof angle), 0) << a.in.x << "," << a.in.y;
+        ASSERT_EQ(std::memcmp(&unit, &a.unit, sizeof unit), 0) << a.in.x << "," << a.in.y;
+    }
+}

@@ -1,0 +1,79 @@
+// A whole match headless: nine fighters on autopilot (the hero through the
+// player's input events), 12,000 frames of 1/30 s from a fixed seed, no
+// renderer. "Visit" keeps the scene visit that builds the draw list every
+// frame, as a headless frame does by default; "Simulation" switches it off,
+// as the headless main job does. Only the frames are timed (the arena's
+// construction and teardown are not).
+//
+// Counters: frames_per_second (one core), realtime_multiple (match seconds
+// per wall second at 30 frames a second), peak_rss_mb (of the whole process
+// so far), frames (per match, 12,000 when the clock ran out).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/battle/arena/MatchRunner.h"
+
+namespace {
+
+constexpr long SEED = 20261224;
+constexpr double FRAMES_PER_SECOND = 30;
+
+double peakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void prepareProcess() {
+    static bool done = [] {
+        engine::KeyValueStore::setSharedPath(engine::KeyValueStore::IN_MEMORY);
+        engine::FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+        return true;
+    }();
+    (void)done;
+}
+
+void wholeMatch(benchmark::State& state, bool visit) {
+    prepareProcess();
+    long frames = 0;
+    int matchFrames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Director::instance().reset();
+        engine::Director::instance().setVisitWithoutRenderer(visit);
+        auto runner = std::make_unique<MatchRunner>(MatchRunner::Setup{BATTLE_SINGLE, SEED});
+        state.ResumeTiming();
+        matchFrames = runner->run();
+        state.PauseTiming();
+        frames += matchFrames;
+        runner.reset();
+        engine::Director::instance().reset();
+        engine::ReleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["realtime_multiple"] =
+        benchmark::Counter(double(frames) / FRAMES_PER_SECOND, benchmark::Counter::kIsRate);
+    state.counters["frames"] = double(matchFrames);
+    state.counters["peak_rss_mb"] = peakRssMegabytes();
+}
+
+void BM_WholeMatchSimulation(benchmark::State& state) {
+    wholeMatch(state, false);
+}
+void BM_WholeMatchVisit(benchmark::State& state) {
+    wholeMatch(state, true);
+}
+
+}  // namespace
+
+// Simulation first, so its peak resident size is not the visit's.
+BENCHMARK(BM_WholeMatchSimulation)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_WholeMatchVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+BENCHMARK_MAIN();
