@@ -1,24 +1,48 @@
 #include "game/battle/fighters/AiPlayer.h"
 
+#include "game/battle/effects/actions/UseBase.h"
+#include "game/battle/fighters/AiControls.h"
+
+// The routine's decisions applied to the fighter at once.
+class AiPlayer::DirectControls : public AiControls {
+public:
+    explicit DirectControls(AiPlayer& self) : self_(self) {}
+
+    engine::Vec2 moveDir() const override { return self_.moveDir; }
+    void setMoveDir(engine::Vec2 dir) override { self_.setMoveDir(dir); }
+    void walk() override { self_.moving = self_.isCanMove(); }
+    void stop() override {
+        self_.moving = false;
+        self_.goIdle();
+    }
+    bool useAttack() override { return use(self_.attackUse); }
+    bool useRoll() override { return use(self_.rollUse); }
+    bool useSkill2() override { return use(self_.skill2Use); }
+    bool useProp() override { return use(self_.skill3Use); }
+
+private:
+    // An action may free itself inside use() (the drumstick empties its own
+    // slot), so nothing of it is touched afterwards.
+    static bool use(UseBase* action) { return action && action->use() != 0; }
+
+    AiPlayer& self_;
+};
+
 AiPlayer* AiPlayer::create() {
     return createFighter<AiPlayer>();
 }
 
 bool AiPlayer::init() {
     if (!PlayerBase::init()) return false;
-    distTime = dirTime = fleeTime = 0;
-    attackTime = rollTime = skillTime = propTime = retreatTime = 0;
-    foundGem = fleeing = retreat = false;
-    distLevel = 10;
+    resetBrain();
     moveSpd = 6;
     return true;
 }
 
-// The decision routine (distance levels, direction choice, punch, roll, skill
-// and prop timers) comes with the computer opponents; until then a computer
-// fighter stands idle like the base fighter.
 void AiPlayer::step3(float dt) {
-    PlayerBase::step3(dt);
+    if (!alive) return;
+    DirectControls controls(*this);
+    think(*this, controls, dt);
 }
 
 void AiPlayer::setAtt(float v) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/battle/fighters/AiBrain.h"
 #include "game/battle/fighters/PlayerBase.h"
 
-// A computer fighter. Its third step is a timer-driven decision routine; in a
-// multi battle it hits three times as hard.
-class AiPlayer : public PlayerBase {
+// A computer fighter: its third step is the decision routine of AiBrain,
+// acting on the fighter itself. In a multi battle it hits three times as hard.
+class AiPlayer : public PlayerBase, public AiBrain {
 public:
     static AiPlayer* create();
 
@@ -12,20 +13,10 @@ public:
     void step3(float dt) override;
     void setAtt(float v) override;
 
-    float distTime = 0;
-    int distLevel = 10;
-    float dirTime = 0;
-    bool foundGem = false;
-    bool fleeing = false;
-    float fleeTime = 0;
-    float attackTime = 0;
-    float rollTime = 0;
-    float skillTime = 0;
-    float propTime = 0;
-    bool retreat = false;
-    float retreatTime = 0;
-
 protected:
     friend class PlayerBase;
     AiPlayer() = default;
+
+private:
+    class DirectControls;
 };

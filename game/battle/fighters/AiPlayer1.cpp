@@ -8,7 +8,8 @@ bool AiPlayer1::init() {
     return AiPlayer::init();
 }
 
-// The low-health retreat rule comes with the computer opponents.
 void AiPlayer1::step3(float dt) {
+    if (!alive) return;
+    evaluateRetreat(*this, dt);
     AiPlayer::step3(dt);
 }
