@@ -180,6 +180,22 @@ bool AppCenter::addDiamondCnt(int delta) {
     return true;
 }
 
+bool AppCenter::buySkillPiece(int id, int count, int cost) {
+    if (count <= 0 || cost < 0 || id < 1 || id > SKILL_COUNT || isSkillUnLock(id)) return false;
+    if (cost > diamondCnt_) {
+        post(EVT_DIAMOND_SHORT);
+        return false;
+    }
+    long long pieces = static_cast<long long>(getSkillPiece(id)) + count;
+    if (pieces > INT_MAX) return false;
+    int diamonds = diamondCnt_ - cost;
+    if (!store_.setAll({{pieceKey(id), static_cast<int>(pieces)}, {KEY_DIAMONDS, diamonds}}))
+        return false;
+    diamondCnt_ = diamonds;
+    post(EVT_DIAMOND_CHANGED);
+    return true;
+}
+
 void AppCenter::setCurSkill(int id) {
     if (store_.setInt(KEY_CUR_SKILL, id)) curSkill_ = id;
 }

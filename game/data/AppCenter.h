@@ -85,6 +85,9 @@ public:
     // False for an unlocked skill (its fragments are not kept), for ids outside 1..10 and for a
     // total beyond the int range.
     bool addSkillPiece(int id, int count);
+    // Buys `count` fragments of a locked skill for `cost` diamonds, both written as one: either
+    // both change or neither. Refuses (EVT_DIAMOND_SHORT) when the diamonds do not cover it.
+    bool buySkillPiece(int id, int count, int cost);
     // Unlocks and equips the skill when its "chip" fragments are owned; uses up all fragments.
     bool compoundSkill(int id);
     // A skill of the tier (SKILL_DIA_COST), drawn with lrand48; 0 when no skill has that tier.
