@@ -1,5 +1,9 @@
 #include "engine/input/InputMapper.h"
 
+#include <SDL.h>
+
+#include <type_traits>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -91,6 +95,8 @@ void InputMapper::addController(int deviceIndex) {
     controllers_[id] = controller;
     log("input: game controller \"%s\" connected", SDL_GameControllerName(controller));
 }
+
+static_assert(std::is_same_v<SDL_JoystickID, std::int32_t>);
 
 void InputMapper::removeController(SDL_JoystickID id) {
     auto it = controllers_.find(id);

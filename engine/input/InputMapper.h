@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "engine/input/InputBindings.h"
 #include "engine/input/VirtualPad.h"
+
+// SDL's types, declared here so that this header does not pull SDL in.
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_ControllerButtonEvent;
+struct SDL_ControllerAxisEvent;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -22,8 +30,9 @@ public:
     std::size_t openControllers() const { return controllers_.size(); }
 
     // Input ids: keys use their scancode; controller inputs get a block each.
-    static int keyInputId(SDL_Scancode code) { return int(code); }
-    static int buttonInputId(SDL_JoystickID id, int button) {
+    // `scancode` is an SDL_Scancode, `id` an SDL_JoystickID.
+    static int keyInputId(int scancode) { return scancode; }
+    static int buttonInputId(std::int32_t id, int button) {
         return CONTROLLER_BASE + int(id) * CONTROLLER_BLOCK + button;
     }
 
@@ -35,11 +44,11 @@ private:
     HostCommand handleButton(const SDL_ControllerButtonEvent& button, bool down);
     void handleAxis(const SDL_ControllerAxisEvent& axis);
     void addController(int deviceIndex);
-    void removeController(SDL_JoystickID id);
+    void removeController(std::int32_t id);
 
     VirtualPad& pad_;
-    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    std::map<SDL_JoystickID, Vec2> sticks_;
+    std::map<std::int32_t, _SDL_GameController*> controllers_;
+    std::map<std::int32_t, Vec2> sticks_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/InputMapper.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,15 +52,16 @@ protected:
 TEST_F(InputMapperTest, EveryKeyOfTheTableReachesItsAction) {
     for (const KeyBinding& b : KEY_BINDINGS) {
         if (b.host != HOST_NONE) continue;
+        const SDL_Scancode code = SDL_Scancode(b.scancode);
         directions.clear();
         buttons.clear();
-        mapper.handle(keyEvent(b.scancode, true));
+        mapper.handle(keyEvent(code, true));
         if (b.pad <= PAD_RIGHT) {
-            EXPECT_EQ(directions.size(), 1u) << SDL_GetScancodeName(b.scancode);
+            EXPECT_EQ(directions.size(), 1u) << SDL_GetScancodeName(code);
         } else {
-            EXPECT_EQ(buttons, std::vector<PadAction>{b.pad}) << SDL_GetScancodeName(b.scancode);
+            EXPECT_EQ(buttons, std::vector<PadAction>{b.pad}) << SDL_GetScancodeName(code);
         }
-        mapper.handle(keyEvent(b.scancode, false));
+        mapper.handle(keyEvent(code, false));
     }
 }
 
