@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -93,7 +94,10 @@ TEST_F(BuffCancelTest, CancelledBuffsLeaveAtTheNextWalkWithoutSkippingTheirNeigh
     // The finished ones went to their pools, in walk order.
     for (int n : {1, 2, 6, 12, 13, 16, 17, 18, 20, 21, 22, 23})
         EXPECT_EQ(arena->buffPool[n].back(), attached[static_cast<std::size_t>(n)]) << n;
-    for (auto& [type, pool] : arena->buffPool) pool.clear();
+    for (auto& [type, pool] : arena->buffPool)  // the fixture deletes its own buffs
+        std::erase_if(pool, [this](BuffBase* b) {
+            return std::find(attached.begin(), attached.end(), b) != attached.end();
+        });
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ TEST_F(BuffPoolTest, PoolsAreLastInFirstOutAndHandOutStaleFields) {
 TEST_F(BuffPoolTest, RecyclingGoesToThePoolOfTheBuffsOwnNumber) {
     BuffBase* roll = arena->produceBuff(BUFF_ROLL);
     arena->recycleBuff(roll);
-    EXPECT_NE(arena->produceBuff(BUFF_ATTACK), roll);
+    BuffBase* punch = arena->produceBuff(BUFF_ATTACK);
+    EXPECT_NE(punch, roll);
     EXPECT_EQ(arena->produceBuff(BUFF_ROLL), roll);
     delete roll;
+    delete punch;
 }
 
 TEST_F(BuffPoolTest, AnUnknownNumberGetsAPoolEntryButItsPlainBuffGoesToPoolZero) {
