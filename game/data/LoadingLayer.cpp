@@ -26,7 +26,8 @@ bool LoadingLayer::init() {
     return true;
 }
 
-// Placeholder until the armature player exists: an empty node where the animation plays.
+// PENDING: the armature "LoadingAnim" (loading_anim/LoadingAnim.ExportJson) is neither
+// registered nor played with its first animation; an empty node of its name stands in its place.
 void LoadingLayer::addAnimation() {
     engine::Node* animation = engine::Node::create();
     animation->setName(ANIMATION_NAME);
