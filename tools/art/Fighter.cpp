@@ -744,7 +744,10 @@ void writeLower(Output& out) {
         showParts(an, legParts(d, "down"));
         a.animations.push_back(an);
     }
-    ArmatureFile file{"animate/man_down/man_down", {"man_down0"}, {a}};
+    ArmatureFile file{"animate/man_down/man_down", {"man_down0"}, {}};
+    // The legs look the same in every team; the looks exist so that every
+    // body armature can be picked by the same name pattern.
+    addVariants(file, a, "man_down");
     file.write(out);
 }
 

@@ -146,11 +146,19 @@ Canvas boat() {
     return c;
 }
 
-Canvas bigButton(int w, int h, const std::string& label, const std::string& sub, Rgb colour) {
-    Canvas c(w, h);
+// A battle button: a framed scene with one fighter (solo) or a team of three.
+Canvas battleCard(Rgb colour, int fighters) {
+    Canvas c(230, 220);
     widgets::roundButton(c, colour);
-    c.text(label, w / 2.0, h * 0.42, h * 0.3, WHITE, colour.outline(), 3);
-    c.text(sub, w / 2.0, h * 0.72, h * 0.15, WHITE, colour.outline(), 2);
+    c.roundRect(16, 16, 198, 180, 24);
+    c.fillShaded(Rgb::bytes(150, 212, 104), 3);
+    if (fighters == 1) {
+        drawMascot(c, 115, 186, 1.7, 3, "5", 0);
+    } else {
+        drawMascot(c, 62, 170, 1.15, 0, "5", 0);
+        drawMascot(c, 168, 170, 1.15, 0, "5", 0);
+        drawMascot(c, 115, 190, 1.35, 3, "6", 150);
+    }
     return c;
 }
 
@@ -171,27 +179,20 @@ Canvas freeBox() {
     return c;
 }
 
-Canvas pagePanel(int w, int h) {
-    Canvas c(w, h);
-    widgets::panel(c, 0, 0, w, h, 20);
-    return c;
-}
-
 Canvas selector() {
     // Three bands: battle, skills, talents (top to bottom).
-    Canvas c(110, 360);
-    widgets::panel(c, 0, 0, 110, 360, 18);
-    const char* LABELS[3] = {"Battle", "Skills", "Talents"};
+    // The layout writes the tab names; each band gets a coloured badge above its name.
+    Canvas c(120, 360);
+    widgets::panel(c, 0, 0, 120, 360, 18);
     for (int i = 0; i < 3; ++i) {
         double cy = 60 + i * 120;
-        c.circle(55, cy - 10, 28);
+        c.circle(60, cy - 8, 22);
         c.fillShaded(i == 0 ? RED : (i == 1 ? BLUE : GROUP[0]), 3);
-        c.text(LABELS[i], 55, cy + 34, 16, WHITE, NAVY, 2);
     }
     cairo_t* cr = c.cr();
     for (int i = 1; i < 3; ++i) {
         cairo_move_to(cr, 14, i * 120);
-        cairo_line_to(cr, 96, i * 120);
+        cairo_line_to(cr, 106, i * 120);
     }
     c.stroke(NAVY_LIGHT, 2, 0.6);
     return c;
@@ -333,25 +334,30 @@ const TalentArt TALENTS[3] = {
     {"tili", "Energy", "More energy for your skills.", BLUE},
 };
 
+// Talent icons are the talent page's cards (160 x 160; the layout centres
+// the selection frame on them).
 Canvas talentIcon(const TalentArt& t, int kind) {
-    Canvas c(90, 90);
-    c.roundRect(5, 5, 80, 80, 16);
+    Canvas c(160, 160);
+    c.roundRect(8, 8, 144, 144, 24);
     c.fillShaded(t.colour, 4);
+    c.roundRect(20, 16, 120, 40, 16);
+    c.fillFlat(WHITE, 0.2);
     if (kind == 0) {
-        Canvas f(56, 56);
+        Canvas f(96, 96);
         icons::fist(f);
-        c.paste(f, 17, 17);
+        c.paste(f, 32, 28);
     } else if (kind == 1) {
         cairo_t* cr = c.cr();
-        cairo_move_to(cr, 45, 72);
-        cairo_curve_to(cr, 12, 50, 20, 16, 45, 32);
-        cairo_curve_to(cr, 70, 16, 78, 50, 45, 72);
+        cairo_move_to(cr, 80, 124);
+        cairo_curve_to(cr, 22, 88, 36, 30, 80, 56);
+        cairo_curve_to(cr, 124, 30, 138, 88, 80, 124);
         cairo_close_path(cr);
-        c.fillShaded(WHITE, 3);
+        c.fillShaded(WHITE, 4);
     } else {
-        c.star(45, 45, 30, 14, 5);
-        c.fillShaded(GOLD, 3);
+        c.star(80, 78, 52, 24, 5);
+        c.fillShaded(GOLD, 4);
     }
+    c.text(t.name, 80, 140, 18, WHITE, t.colour.outline(), 2);
     return c;
 }
 
@@ -422,41 +428,77 @@ void writeLobby(Output& out) {
     out.write("ui/loading.jpg", loadingPicture().jpeg());
     out.write("startScene_2/lobby/lobby_bg.png", lobbyBackground().png());
 
-    // Lobby widgets, for the layout.
+    // Lobby widgets, under the names the lobby layout uses.
     const std::string L = "startScene_2/lobby/";
     out.write(L + "water_front.png", waterStrip(Rgb::bytes(70, 180, 240), 8, 0.9).png());
     out.write(L + "water_behind.png", waterStrip(Rgb::bytes(40, 130, 210), 6, 0.8).png());
-    out.write(L + "lobby_bg_boat.png", boat().png());
-    out.write(L + "btn_single.png",
-              bigButton(260, 120, "Quick Battle", "practice, no rewards", RED).png());
-    out.write(L + "btn_multi.png",
-              bigButton(260, 120, "Team Battle", "win experience and fragments", ORANGE).png());
-    out.write(L + "btn_free_box.png", freeBox().png());
-    out.write(L + "page_bg.png", pagePanel(720, 400).png());
-    out.write(L + "tab_selector.png", selector().png());
-    out.write(L + "lobby_btn_panel.png", pointer().png());
-    out.write(L + "name_bar.png", topBar(240, 44, false, 0).png());
-    out.write(L + "level_bar.png", topBar(170, 44, true, 1).png());
-    out.write(L + "diamond_bar.png", topBar(200, 44, true, 0).png());
-    out.write(L + "btn_rename.png", pencil().png());
-    out.write(L + "btn_add.png", smallButton(40, 40, GROUP[0], "+").png());
-    out.write(L + "btn_close.png", closeButton(48).png());
-    out.write(L + "skill_card.png", cardFrame(150, 170).png());
-    out.write(L + "bar_bg.png", barBack(120, 26).png());
-    out.write(L + "tech_card.png", cardFrame(150, 150).png());
+    out.write(L + "boat.png", boat().png());
+    out.write(L + "btn_single.png", battleCard(RED, 1).png());
+    out.write(L + "btn_multi.png", battleCard(ORANGE, 3).png());
+    out.write(L + "btn_freebox.png", freeBox().png());
+    out.write(L + "skill_item_bg.png", cardFrame(150, 150).png());
+    out.write(L + "chip_bar.png", barBack(120, 32).png());
     out.write(L + "tech_select.png",
               [] {
-                  Canvas c(150, 150);
-                  c.roundRect(3, 3, 144, 144, 14);
-                  c.stroke(GOLD, 5);
+                  Canvas c(168, 168);
+                  c.roundRect(4, 4, 160, 160, 22);
+                  c.stroke(GOLD, 6);
                   return c;
               }()
                   .png());
-    out.write(L + "btn_upgrade.png", smallButton(160, 56, GROUP[0], "Upgrade").png());
-    out.write(L + "btn_buy.png", smallButton(150, 56, ORANGE, "Buy").png());
-    out.write(L + "btn_left.png", smallButton(48, 48, BLUE, "<").png());
-    out.write(L + "btn_right.png", smallButton(48, 48, BLUE, ">").png());
-    out.write(L + "info_bg.png", widgets::titledPanel(520, 380, "Skill").png());
+    out.write(L + "btn_uplevel.png", smallButton(160, 56, GROUP[0], "Upgrade").png());
+    out.write(L + "tab_bar.png", selector().png());
+    out.write(L + "tab_pointer.png", pointer().png());
+    out.write(L + "top_bar.png",
+              [] {
+                  Canvas c(960, 74);
+                  widgets::panel(c, -20, -30, 1000, 104, 24);
+                  return c;
+              }()
+                  .png());
+    out.write(L + "avatar.png",
+              [] {
+                  Canvas c(64, 64);
+                  c.circle(32, 32, 29);
+                  c.fillShaded(Rgb::bytes(90, 150, 230), 3);
+                  cairo_save(c.cr());
+                  c.circle(32, 32, 27);
+                  cairo_clip(c.cr());
+                  drawMascot(c, 32, 100, 1.1, 3, "6", 0);
+                  cairo_restore(c.cr());
+                  return c;
+              }()
+                  .png());
+    out.write(L + "btn_rename.png", pencil().png());
+    out.write(L + "level_con.png", topBar(170, 36, true, 1).png());
+    out.write(L + "diamond_con.png", topBar(190, 36, true, 0).png());
+    out.write(L + "btn_add.png", smallButton(40, 40, GROUP[0], "+").png());
+    out.write(L + "btn_close.png", closeButton(48).png());
+
+    // The skill panel.
+    out.write("skillInfo/shadow.png",
+              [] {
+                  Canvas c(660, 360);
+                  for (int i = 0; i < 6; ++i) {
+                      c.roundRect(i * 4, i * 4, 660 - i * 8, 360 - i * 8, 40);
+                      c.fillFlat(Rgb{0, 0, 0}, 0.08);
+                  }
+                  return c;
+              }()
+                  .png());
+    out.write("skillInfo/panel_bg.png", widgets::titledPanel(600, 320, "Skill").png());
+    out.write("skillInfo/num_bg.png", barBack(80, 40).png());
+    out.write("skillInfo/btn_minus.png", smallButton(48, 48, BLUE, "-").png());
+    out.write("skillInfo/btn_plus.png", smallButton(48, 48, BLUE, "+").png());
+    out.write("skillInfo/btn_buy.png",
+              [] {
+                  Canvas c(200, 56);
+                  widgets::roundButton(c, GROUP[0]);
+                  icons::diamond(c, 30, 27, 26);
+                  return c;
+              }()
+                  .png());
+    out.write("skillInfo/btn_close.png", closeButton(48).png());
 
     out.write("startScene/btn_kejiesuo.png", smallButton(120, 44, ORANGE, "Unlock").png());
     out.write("startScene/btn_shiyongzhong.png",
