@@ -142,9 +142,17 @@ const CommandCase COMMANDS[] = {
     {"unknown 12", 12, nullptr, 0, false, 0},
 };
 
+// A fighter just placed is invulnerable for 2 s; the cases start after that.
+PlayerBase* pastReviveInvulnerability(PlayerBase* f) {
+    for (BuffBase* b : f->buffs)
+        if (b->getType() == BUFF_NO_MATCH && !b->isDone()) b->cleanup();
+    f->step1(0);
+    return f;
+}
+
 TEST_F(FighterTest, CommandsFollowTheirGateDamageAndReaction) {
     for (const CommandCase& c : COMMANDS) {
-        PlayerBase* f = make<AiPlayer>();
+        PlayerBase* f = pastReviveInvulnerability(make<AiPlayer>());
         if (c.state) f->*(c.state) = true;
         float hp = f->getHp();
         std::size_t buffs = f->buffs.size();
@@ -171,7 +179,7 @@ TEST_F(FighterTest, GrowCommandAddsWeight) {
 }
 
 TEST_F(FighterTest, CommandWithoutPayloadReadsZero) {
-    PlayerBase* f = make<AiPlayer>();
+    PlayerBase* f = pastReviveInvulnerability(make<AiPlayer>());
     float hp = f->getHp();
     EXPECT_EQ(f->control(CMD_SPIN_HIT, nullptr), 1);
     EXPECT_FLOAT_EQ(f->getHp(), hp);
