@@ -439,7 +439,7 @@ void punchUpper(Animation& a, const Dir& d, int arm, int frames) {
     float hit;
     float reach = 1.3f;
     if (s == "6")
-        hit = arm == 0 ? -28.0f : 28.0f;  // fist comes at the viewer, across the chest
+        hit = arm == 0 ? -42.0f : 42.0f;  // fist comes at the viewer, across the chest
     else if (s == "12")
         hit = arm == 0 ? 160.0f : 200.0f;
     else
