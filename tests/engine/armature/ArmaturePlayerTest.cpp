@@ -243,6 +243,24 @@ TEST_F(ArmaturePlayerTest, DrawsOneQuadPerShownBoneInZOrderWithCascadedOpacity) 
     EXPECT_NEAR(list.quads()[0].corners[0].x, 97, 1e-3f);
 }
 
+// Without a box the default pose's bounds are the content, shifted to start at (0, 0).
+TEST_F(ArmaturePlayerTest, BoxlessArmatureFitsItsDefaultPose) {
+    engine::ArmatureLibrary::instance().addArmatureFileFromData("loose", R"({"armatures": [
+        {"name": "loose", "bones": [{"name": "a", "display": "t_hip.png", "x": -30, "y": 10},
+                                    {"name": "b", "display": "t_arm.png", "x": 20, "y": 50}]}]})");
+    ArmatureNode* loose = ArmatureNode::create("loose");
+    // Hip 10 x 20 centred on (-30, 10), arm 4 x 8 centred on (20, 50).
+    EXPECT_EQ(loose->getContentSize(), engine::Size(57, 54));
+    loose->setAnchorPoint({0, 0});
+    engine::DrawList list;
+    loose->visit(list, engine::Affine::identity(), 255);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NEAR(list.quads()[0].corners[0].x, 0, 1e-3f);
+    EXPECT_NEAR(list.quads()[0].corners[0].y, 0, 1e-3f);
+    EXPECT_NEAR(list.quads()[1].corners[2].x, 57, 1e-3f);
+    EXPECT_NEAR(list.quads()[1].corners[2].y, 54, 1e-3f);
+}
+
 TEST_F(ArmaturePlayerTest, UnknownArmatureIsAnEmptyNodeThatLogsOnce) {
     logs_.clear();
     ArmatureNode* ghost = ArmatureNode::create("ghost");

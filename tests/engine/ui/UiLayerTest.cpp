@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
 #include "engine/render/DrawList.h"
@@ -185,6 +186,35 @@ TEST_F(UiLayerTest, DraggingScrollsClampedAndCancelsThePress) {
     driver_.touchMoved({328, 75});
     driver_.touchEnded({328, 75});
     EXPECT_EQ(fired_, std::vector<std::string>{"item2"});
+}
+
+TEST(ScrollWidgetTest, ContainerStartsTopAlignedAndStaysOverTheView) {
+    struct Case {
+        engine::ScrollDirection direction;
+        Vec2 delta, position;
+    };
+    // View 100 x 100, container 300 x 250: x in -200..0, y in -150..0, start (0, -150).
+    const Case cases[] = {
+        {engine::SCROLL_VERTICAL, {-50, 40}, {0, -110}},
+        {engine::SCROLL_VERTICAL, {0, 500}, {0, 0}},
+        {engine::SCROLL_VERTICAL, {0, -10}, {0, -150}},
+        {engine::SCROLL_HORIZONTAL, {-50, 40}, {-50, -150}},
+        {engine::SCROLL_HORIZONTAL, {-900, 0}, {-200, -150}},
+        {engine::SCROLL_HORIZONTAL, {10, 0}, {0, -150}},
+        {engine::SCROLL_BOTH, {-50, 40}, {-50, -110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.direction));
+        engine::ScrollWidget* sv = engine::ScrollWidget::create();
+        sv->setContentSize({100, 100});
+        sv->setInnerContainerSize({300, 250});
+        sv->setDirection(c.direction);
+        EXPECT_EQ(sv->getInnerPosition(), Vec2(0, -150));
+        Vec2 moved = sv->scrollBy(c.delta);
+        EXPECT_EQ(sv->getInnerPosition(), c.position);
+        EXPECT_EQ(moved, c.position - Vec2(0, -150));
+    }
+    engine::ReleasePool::current().drain();
 }
 
 TEST_F(UiLayerTest, ScrollViewClipsWhatLiesOutsideItsView) {
