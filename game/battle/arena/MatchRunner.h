@@ -16,7 +16,9 @@ class HeroAutopilot;
 // Plays one match headless with nobody at the controls: an arena in a scene
 // of its own, the hero driven by HeroAutopilot through the player's input
 // events, frames of 1/30 s. Used by the headless main job, the whole-match
-// tests and the benchmark.
+// tests and the benchmark. No battle screen runs, so no leaderboard moves
+// the arena's leader: the computer fighters hunt the hero all match. (With
+// the battle screen, drive its arena with HeroAutopilot directly.)
 //
 // Before constructing: the Director has no running scene (or one that may be
 // replaced), the resource root is set, and the profile store is usable. The
