@@ -367,9 +367,10 @@ void GameLayer::stepElements(float dt) {
             ++i;
         }
     }
-    for (auto& row : cellBuckets) {
-        for (auto& bucket : row) bucket.clear();
-    }
+    // Only the buckets filed last frame can hold anything: emptying those
+    // instead of all 3072 cells keeps the rebuild proportional to the weapons.
+    for (std::vector<ElementBase*>* bucket : filedBuckets) bucket->clear();
+    filedBuckets.clear();
     for (std::size_t i = 0; i < flyingElements.size();) {
         ElementBase* element = flyingElements[i];
         if (element->step(dt)) {
@@ -382,8 +383,11 @@ void GameLayer::stepElements(float dt) {
         // A weapon that has left the grid is still stepped but cannot hit anyone.
         engine::Vec2 cell = element->getIndex();
         int col = int(cell.x), row = int(cell.y);
-        if (col >= 0 && col < ARENA_COLS && row >= 0 && row < ARENA_ROWS)
-            cellBuckets[row][col].push_back(element);
+        if (col >= 0 && col < ARENA_COLS && row >= 0 && row < ARENA_ROWS) {
+            std::vector<ElementBase*>& bucket = cellBuckets[row][col];
+            if (bucket.empty()) filedBuckets.push_back(&bucket);
+            bucket.push_back(element);
+        }
     }
     for (ElementBase* prop : stageProps) prop->step(dt);
 }

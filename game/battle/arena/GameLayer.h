@@ -152,6 +152,8 @@ private:
     // Elements made by prodeceElement that no node holds (plain fallbacks);
     // retained here so that they outlive the frame's release-pool drain.
     std::vector<ElementBase*> looseElements;
+    // The cellBuckets entries filed this frame, emptied at the next rebuild.
+    std::vector<std::vector<ElementBase*>*> filedBuckets;
 
     Listener* moveDirListener = nullptr;
     Listener* moveStopListener = nullptr;
