@@ -195,8 +195,11 @@ private:
                 where, boneName.c_str());
             return;
         }
-        for (auto& track2 : anim.tracks)
-            if (track2.bone == track.bone) return;  // JSON duplicate keys: the first one counts
+        for (const BoneTrack& seen : anim.tracks) {
+            if (seen.bone != track.bone) continue;
+            log("animation \"%s\": skipped a second track of \"%s\"", where, boneName.c_str());
+            return;
+        }
         const BoneData& bone = data.bones[std::size_t(track.bone)];
         for (const Json& k : keys.GetArray()) {
             Keyframe key;

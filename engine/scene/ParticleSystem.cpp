@@ -36,7 +36,7 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     return system;
 }
 
-ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, const std::string&) {
+ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
     auto* system = new ParticleSystem();
     system->initWithConfig(config, true);
     system->autorelease();

@@ -25,8 +25,7 @@ class Texture;
 class ParticleSystem : public Node {
 public:
     static ParticleSystem* create(const std::string& file);
-    static ParticleSystem* createWithConfig(const ParticleConfig& config,
-                                            const std::string& source = "particles");
+    static ParticleSystem* createWithConfig(const ParticleConfig& config);
     ~ParticleSystem() override;
 
     const ParticleConfig& config() const { return config_; }

@@ -24,8 +24,8 @@ class Widget;
 //     }
 //   }
 //
-// "sheets" (optional) are sprite sheets in our sheet format loaded into the
-// sprite-frame cache before the tree is built. "root" is the widget tree.
+// "sheets" (optional) are sprite sheets in our sheet format (resource
+// names) loaded into the sprite-frame cache before the tree is built. "root" is the widget tree.
 // Picture names are resource names: a sprite frame of that name when the
 // cache has one, otherwise an image file.
 //
