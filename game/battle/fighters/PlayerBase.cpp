@@ -10,9 +10,13 @@
 #include "game/app/EventArgs.h"
 #include "game/app/RotateCache.h"
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/effects/buffs/BTarget.h"
 #include "game/battle/effects/buffs/BuffBase.h"
 #include "game/battle/effects/items/ElementBase.h"
+#include "game/battle/effects/weapons/FlyHammer.h"
+#include "game/battle/effects/weapons/Tornado.h"
+#include "game/battle/fighters/FighterGrowth.h"
 #include "game/battle/fighters/PlayerCommand.h"
 #include "game/data/AppCenter.h"
 
@@ -161,6 +165,14 @@ bool PlayerBase::init() {
 
 PlayerBase::~PlayerBase() {
     for (BuffBase* buff : buffs) delete buff;
+    freeActions();
+}
+
+void PlayerBase::freeActions() {
+    for (UseBase** slot : {&moveUse, &attackUse, &rollUse, &skill2Use, &skill3Use}) {
+        delete *slot;
+        *slot = nullptr;
+    }
 }
 
 void PlayerBase::onEnter() {
@@ -177,9 +189,9 @@ void PlayerBase::onExit() {
 
 void PlayerBase::cleanup() {
     // Deliberately not the node clean-up: the fighter only frees what it owns.
-    // (The action slots are freed here once the action classes exist.)
     for (BuffBase* buff : buffs) delete buff;
     buffs.clear();
+    freeActions();
 }
 
 // --- per-frame phases ------------------------------------------------------
@@ -249,12 +261,19 @@ void PlayerBase::hitByFlyingElements(GameLayer* arena) {
 }
 
 bool PlayerBase::flyingElementHits(ElementBase* element, const engine::Rect& body) {
-    // A tornado that can hurt this fighter and overlaps the body hurts it and
-    // stays in the bucket; a flying hammer whose hurt() succeeds is used up
-    // (true). The weapon classes (isCanHurt, hurt, their body rectangles) are
-    // not written yet, so every element is passed over for now.
-    (void)element;
-    (void)body;
+    // A tornado hurts and stays in the bucket; a hammer whose hit is accepted
+    // is used up and leaves it (true). Bombs hurt only through their blast.
+    if (element->getType() == ELEM_TORNADO) {
+        auto* tornado = static_cast<Tornado*>(element);
+        if (tornado->isCanHurt(this) && tornado->getBodyRect().intersectsRect(body))
+            tornado->hurt(this);
+        return false;
+    }
+    if (element->getType() == ELEM_FLY_HAMMER) {
+        auto* hammer = static_cast<FlyHammer*>(element);
+        return hammer->isCanHurt(this) && hammer->getBodyRect().intersectsRect(body) &&
+               hammer->hurt(this) != 0;
+    }
     return false;
 }
 
@@ -400,39 +419,15 @@ void PlayerBase::addHp(float delta) {
 }
 
 void PlayerBase::addWeight(int n) {
-    float old = getHpLmt();
-    weight += n;
-    recomputeStats();
-    if (n < 0) return;
-    float gain = hpLmt - old;
-    if (n > 3) {
-        addHp(gain * 1.25f);
-        addExp(5);
-    } else {
-        addHp(gain * 2.5f);
-        if (n != 0) addExp(n);
-    }
+    FighterGrowth::addWeight(*this, n);
 }
 
 void PlayerBase::addExp(int n) {
-    exp += n;
-    int need = (grade + 1) * 44;
-    if (exp >= need) {
-        exp -= need;
-        upgrade();
-    }
-    statusPlate.showExp(static_cast<float>(
-        static_cast<int>(static_cast<float>(exp) / static_cast<float>((grade + 1) * 44) * 100)));
+    FighterGrowth::addExp(*this, n);
 }
 
 void PlayerBase::upgrade() {
-    raiseGrade();
-    if (skillCnt <= 4) {
-        std::array<int, 3> offer = getSkillSelect();
-        learnSkill(offer[lrand48() % 3] + 1);
-        ++skillCnt;
-    }
-    playUpgradeEffect();
+    FighterGrowth::upgrade(*this);
 }
 
 void PlayerBase::raiseGrade() {
@@ -441,20 +436,11 @@ void PlayerBase::raiseGrade() {
 }
 
 std::array<int, 3> PlayerBase::getSkillSelect() const {
-    std::array<int, 3> offer{};
-    int count = 0;
-    while (count < 3) {
-        int v = static_cast<int>(lrand48() % 10);
-        if (std::find(offer.begin(), offer.begin() + count, v) == offer.begin() + count)
-            offer[count++] = v;
-    }
-    return offer;
+    return FighterGrowth::skillSelect();
 }
 
 void PlayerBase::learnSkill(int skill) {
-    if (skill < 1 || skill > 10) return;
-    ++skillLvl[skill];
-    if (skill == 9 || skill == 10) setSkill2(skill);
+    FighterGrowth::learnSkill(*this, skill);
 }
 
 int PlayerBase::getSkillLvl(int skill) const {
@@ -462,16 +448,17 @@ int PlayerBase::getSkillLvl(int skill) const {
 }
 
 void PlayerBase::setFirstSkill(int) {
-    long r = lrand48() % 100;
-    int skill = r <= 39 ? 1 : r <= 69 ? 10 : r <= 89 ? 9 : r <= 95 ? 2 : 4;
-    learnSkill(skill);
+    learnSkill(FighterGrowth::firstSkillOfDraw(lrand48() % 100));
     ++skillCnt;
 }
 
-// The action classes for the skill-2 and prop slots are not written yet; the
-// slots stay empty.
-void PlayerBase::setSkill2(int) {}
-void PlayerBase::setSkill3(int) {}
+void PlayerBase::setSkill2(int id) {
+    FighterGrowth::setSkill2(*this, id);
+}
+
+void PlayerBase::setSkill3(int prop) {
+    FighterGrowth::setSkill3(*this, prop);
+}
 
 void PlayerBase::assistCount(int attackerId) {
     if (alive) {

@@ -252,6 +252,7 @@ public:
     const StatusPlate& getStatusPlate() const { return statusPlate; }
 
 protected:
+    friend class FighterGrowth;
     PlayerBase() = default;
 
     // Allocates, initialises and autoreleases a fighter; null if init() fails.
@@ -273,6 +274,8 @@ private:
     void recomputeStats();
     void hitByFlyingElements(GameLayer* arena);
     bool flyingElementHits(ElementBase* element, const engine::Rect& body);
+    // Deletes the five action slots and empties them.
+    void freeActions();
     bool gateOpen(unsigned refusingFlags) const;
     BuffBase* produce(int type);
     void placeOnFreeCell();
