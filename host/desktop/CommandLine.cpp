@@ -54,6 +54,7 @@ const Flag FLAGS[] = {
     {"--help", nullptr, switchOn(&CommandLine::help)},
     {"--headless", nullptr, switchOn(&CommandLine::headless)},
     {"--demo", nullptr, switchOn(&CommandLine::demo)},
+    {"--no-host", nullptr, switchOn(&CommandLine::noHost)},
     {"--fullscreen", nullptr, switchOn(&CommandLine::fullscreen)},
     {"--battle", "single or multi",
      [](CommandLine& c, const char* v) {
@@ -134,6 +135,8 @@ const char* CommandLine::usage() {
            "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --speed N              game frames per presented frame (default 1)\n"
            "  --demo                 show the engine demo scene\n"
+           "  --no-host              run without the stand-in advertising, shop and social\n"
+           "                         services (as on a device without them)\n"
            "  --trace-input FILE     log touches, pad events and window changes to FILE (window)\n"
            "  --help                 this text\n";
 }

@@ -10,6 +10,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/WindowRenderer.h"
+#include "host/desktop/DesktopTextInput.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 
@@ -38,6 +39,7 @@ bool DesktopWindow::open(const Settings& settings) {
     if (!renderer_->valid()) return false;
     gate_ = std::make_unique<PresentGate>(*renderer_);
     updateFrameSize();
+    DesktopTextInput::install();
     return true;
 }
 
@@ -123,6 +125,7 @@ void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
         default:
             break;
     }
+    if (DesktopTextInput::handle(event)) return;
     switch (mapper_.handle(event)) {
         case engine::HOST_BACK:
             if (trace_) trace_->note("back");

@@ -11,6 +11,8 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/host/JavaBridge.h"
+#include "engine/host/JavaRegistry.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -18,10 +20,12 @@
 #include "engine/storage/ProfileLock.h"
 #include "game/app/GameApplication.h"
 #include "game/ui/battle/KeyboardPadAdapter.h"
+#include "game/ui/lobby/ScreenFlow.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/HostShutdown.h"
+#include "host/desktop/HostStandIn.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
@@ -35,11 +39,26 @@ std::string executableDir() {
     return dir;
 }
 
+// The stand-in of the host's services, unless --no-host asks for none (every
+// lookup then fails, as on a device without them).
+void installHost(const CommandLine& options) {
+    if (options.noHost) {
+        engine::JavaBridge::instance().setBackend(nullptr);
+        return;
+    }
+    auto registry = std::make_unique<engine::JavaRegistry>();
+    HostStandIn::install(*registry, HostStandIn::Options{});
+    engine::JavaBridge::instance().setBackend(std::move(registry));
+}
+
 // False (and one line said) when the game could not start.
 bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr) {
     GameApplication::setMusicControl(
         {[] { engine::AudioEngine::instance().pauseBackgroundMusic(); },
          [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
+    // The title screen first, the lobby after a battle; modes below may replace the first.
+    ScreenFlow::install(app);
+    installHost(options);
     if (options.demo) {
         app.setTitleSceneCreator([trace] {
             DemoScene* demo = DemoScene::create();
