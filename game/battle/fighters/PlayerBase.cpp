@@ -10,12 +10,20 @@
 #include "game/app/EventArgs.h"
 #include "game/app/RotateCache.h"
 #include "game/battle/arena/GameLayer.h"
-#include "game/battle/effects/actions/UseBase.h"
+#include "game/battle/effects/buffs/AttackBuff.h"
+#include "game/battle/effects/buffs/BAttackedBack.h"
+#include "game/battle/effects/buffs/BAttackedG.h"
+#include "game/battle/effects/buffs/BNoMatch.h"
 #include "game/battle/effects/buffs/BTarget.h"
+#include "game/battle/effects/actions/UseBase.h"
+#include "game/battle/effects/actions/UseFactory.h"
 #include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/buffs/BuffFactory.h"
 #include "game/battle/effects/items/ElementBase.h"
 #include "game/battle/effects/weapons/FlyHammer.h"
 #include "game/battle/effects/weapons/Tornado.h"
+#include "game/battle/fighters/FighterCombat.h"
+#include "game/battle/fighters/HitAreas.h"
 #include "game/battle/fighters/FighterGrowth.h"
 #include "game/battle/fighters/PlayerCommand.h"
 #include "game/data/AppCenter.h"
@@ -130,14 +138,15 @@ void react(PlayerBase& f, const CommandRule& rule, EventArgs* args) {
     }
 }
 
-// Punch state read by the gates. The punch buff is not written yet, so no
-// attached buff carries BUFF_ATTACK and these are never asked; they become
-// reads of its started / hitDone fields.
-bool attackStarted(const BuffBase*) {
-    return false;
+// Punch state read by the gates; a plain buff carrying the number counts as
+// a punch that has not started and has passed its hit moment.
+bool attackStarted(const BuffBase* buff) {
+    auto* punch = dynamic_cast<const AttackBuff*>(buff);
+    return punch && punch->isStarted();
 }
-bool attackPassedHit(const BuffBase*) {
-    return true;
+bool attackPassedHit(const BuffBase* buff) {
+    auto* punch = dynamic_cast<const AttackBuff*>(buff);
+    return !punch || punch->isPastHit();
 }
 
 }  // namespace
@@ -156,9 +165,10 @@ bool PlayerBase::init() {
     skillCnt = grade = exp = killCnt = assistCnt = deathCnt = 0;
     attTech = hpTech = mpTech = 0;
     skill2Use = skill3Use = nullptr;
+    moveUse = UseFactory::makeMove(this);
+    attackUse = UseFactory::makeAttack(this);
+    rollUse = UseFactory::makeRoll(this);
     skillLvl.fill(0);
-    // moveUse, attackUse and rollUse are created here once the action classes
-    // exist; until then the slots stay empty.
     animator.buildBody();
     return true;
 }
@@ -225,7 +235,7 @@ void PlayerBase::step2(float) {
     if (!alive) return;
     blocked = false;
     engine::Vec2 p = getPosition();
-    engine::Vec2 clamped(std::clamp(p.x, MIN_X, MAX_X), std::clamp(p.y, MIN_Y, MAX_Y));
+    engine::Vec2 clamped = clampToArena(p);
     if (!(clamped == p)) blocked = true;
     setPosition(clamped);
 
@@ -301,11 +311,7 @@ int PlayerBase::control(int command, EventArgs* args) {
 }
 
 void PlayerBase::hitSomeone(float damage) {
-    if (int l = skillLvl[3]; l > 0) addMp(static_cast<float>(l * 16));
-    if (int l = skillLvl[8]; l > 0) addHp(static_cast<float>(l * 0.25 * damage));
-    if (skillLvl[4] > 0 && isCanRotateAttack()) attachBuff(BUFF_ROTATE_HIT);
-    // Tornado launch and the speed-boost refresh come with their buff and
-    // weapon classes.
+    FighterCombat::hitSomeone(*this, damage);
 }
 
 void PlayerBase::addEventListener(int, BuffHook) {}
@@ -315,7 +321,7 @@ void PlayerBase::removeEventListener(int, BuffHook) {}
 
 BuffBase* PlayerBase::produce(int type) {
     if (GameLayer::_instance) return GameLayer::_instance->produceBuff(type);
-    return new BuffBase(BUFF_NONE);
+    return BuffFactory::make(type);
 }
 
 BuffBase* PlayerBase::attachBuff(int type) {
@@ -325,21 +331,29 @@ BuffBase* PlayerBase::attachBuff(int type) {
     return buff;
 }
 
-// The reaction buffs take an argument through their own reset overload; until
-// those classes exist the buff is attached with the plain reset.
+// The reaction buffs start through their own reset overload with the
+// argument; a plain buff carrying the number gets the plain reset.
+template <class Reaction, class Arg>
+BuffBase* PlayerBase::attachWith(int type, Arg arg) {
+    BuffBase* buff = produce(type);
+    if (auto* reaction = dynamic_cast<Reaction*>(buff))
+        reaction->reset(this, arg);
+    else
+        buff->reset(this);
+    buffs.push_back(buff);
+    return buff;
+}
+
 BuffBase* PlayerBase::attachKnockBack(int factor) {
-    (void)factor;
-    return attachBuff(BUFF_ATTACKED_BACK);
+    return attachWith<BAttackedBack>(BUFF_ATTACKED_BACK, factor);
 }
 
 BuffBase* PlayerBase::attachTeamPush(engine::Vec2 dir) {
-    (void)dir;
-    return attachBuff(BUFF_TEAM_PUSH);
+    return attachWith<BAttackedG>(BUFF_TEAM_PUSH, dir);
 }
 
 BuffBase* PlayerBase::attachNoMatch(float seconds) {
-    (void)seconds;
-    return attachBuff(BUFF_NO_MATCH);
+    return attachWith<BNoMatch>(BUFF_NO_MATCH, seconds);
 }
 
 BuffBase* PlayerBase::findActiveBuff(int type) const {
@@ -406,15 +420,7 @@ void PlayerBase::addMp(float delta) {
 }
 
 void PlayerBase::addHp(float delta) {
-    hp += delta;
-    if (hp < 0) {
-        hp = 0;
-        attachBuff(BUFF_DEATH);
-        // The gems the weight loss would scatter come with the gem element.
-        addWeight(static_cast<int>(static_cast<float>(-weight) * dropRatio));
-    } else if (hp > getHpLmt()) {
-        hp = getHpLmt();
-    }
+    FighterCombat::addHp(*this, delta);
     statusPlate.showHp(hp / getHpLmt() * 100);
 }
 
@@ -461,23 +467,7 @@ void PlayerBase::setSkill3(int prop) {
 }
 
 void PlayerBase::assistCount(int attackerId) {
-    if (alive) {
-        assistTime = 0;
-        if (std::find(recentAttackers.begin(), recentAttackers.end(), attackerId) ==
-            recentAttackers.end())
-            recentAttackers.push_back(attackerId);
-        return;
-    }
-    GameLayer* arena = GameLayer::_instance;
-    if (!arena) return;
-    auto fighterAt = [arena](int i) -> PlayerBase* {
-        return i >= 0 && i < FIGHTER_COUNT ? arena->fighters[i] : nullptr;
-    };
-    if (PlayerBase* killer = fighterAt(attackerId)) killer->addKillCnt();
-    for (int helper : recentAttackers)
-        if (helper != attackerId)
-            if (PlayerBase* f = fighterAt(helper)) f->addAssistCnt();
-    addDeathCnt();
+    FighterCombat::assistCount(*this, attackerId);
 }
 
 void PlayerBase::addKillCnt() {
@@ -492,8 +482,7 @@ void PlayerBase::addDeathCnt() {
 }
 
 void PlayerBase::addAttNum() {
-    ++attNum;
-    if (attNum > 2 || !isHaveNextAttack()) attNum = 0;
+    FighterCombat::addAttNum(*this);
 }
 
 void PlayerBase::playAttSound() {}
@@ -508,18 +497,44 @@ engine::Vec2 PlayerBase::getIndex() const {
 }
 
 engine::Rect PlayerBase::getBodyRect() const {
-    engine::Vec2 p = getPosition();
-    float w = 100 * bodyScale, h = 90 * bodyScale;
-    float cy = p.y + 32 * bodyScale;
-    return engine::Rect(p.x - w / 2, cy - h / 2, w, h);
+    return HitAreas::body(getPosition(), bodyScale);
 }
 
 engine::Rect PlayerBase::getAttractRect() const {
-    engine::Vec2 p = getPosition();
-    double m = skillLvl[1] * 0.65 + 1.15;
-    auto w = static_cast<float>(m * 100), h = static_cast<float>(m * 90);
-    float cy = p.y + 32 * bodyScale;
-    return engine::Rect(p.x - w / 2, cy - h / 2, w, h);
+    return HitAreas::attract(getPosition(), bodyScale, skillLvl[1]);
+}
+
+std::array<engine::Rect, 2> PlayerBase::getAttRect() const {
+    return HitAreas::punch(getPosition(), weightRatio, attDir);
+}
+
+engine::Rect PlayerBase::getFlyKickRect() const {
+    return HitAreas::flyKick(getPosition(), bodyScale);
+}
+
+engine::Rect PlayerBase::getRotateHitRect() const {
+    return HitAreas::spin(getPosition(), weightRatio);
+}
+
+engine::Vec2 PlayerBase::getTorPoint() const {
+    return HitAreas::tornadoPoint(getPosition(), bodyScale, attDir);
+}
+
+engine::Vec2 PlayerBase::getThrowPoint() const {
+    return HitAreas::throwPoint(getPosition(), bodyScale, isTarget() ? faceDir : moveDir);
+}
+
+engine::Vec2 PlayerBase::clampToArena(engine::Vec2 p) {
+    return engine::Vec2(std::clamp(p.x, MIN_X, MAX_X), std::clamp(p.y, MIN_Y, MAX_Y));
+}
+
+bool PlayerBase::isStoneAt(engine::Vec2 p) {
+    GameLayer* arena = GameLayer::_instance;
+    if (!arena) return false;
+    int col = static_cast<int>(p.x / CELL_SIZE), row = static_cast<int>(p.y / CELL_SIZE);
+    if (col < 0 || col >= ARENA_COLS || row < 0 || row >= ARENA_ROWS) return false;
+    const ElementBase* item = arena->cellItems[row][col];
+    return item && item->getType() == ELEM_STONE;
 }
 
 // --- gates and queries -----------------------------------------------------
@@ -581,7 +596,7 @@ bool PlayerBase::isCanBeTorAttacked() const {
 bool PlayerBase::isTarget() const {
     // Plain buffs may carry any number; only a BTarget knows about targets.
     auto* target = dynamic_cast<BTarget*>(findActiveBuff(BUFF_TARGET));
-    return target && target->hasTarget;
+    return target && target->holdsTarget();
 }
 
 bool PlayerBase::isAttacking() const {

@@ -120,6 +120,13 @@ public:
     // Arena cell (col, row) of the position, as whole numbers in floats.
     engine::Vec2 getIndex() const;
     engine::Rect getBodyRect() const;
+    // Attack reach (HitAreas): the two punch squares, near one first; the
+    // flying kick, the spin, and the tornado launch and throw points.
+    std::array<engine::Rect, 2> getAttRect() const;
+    engine::Rect getFlyKickRect() const;
+    engine::Rect getRotateHitRect() const;
+    engine::Vec2 getTorPoint() const;
+    engine::Vec2 getThrowPoint() const;
     // Pickup attraction area, grown by the "Magnet" skill.
     engine::Rect getAttractRect() const;
 
@@ -129,6 +136,11 @@ public:
 
     // produceBuff + reset + append: the single way buffs get attached.
     BuffBase* attachBuff(int type);
+    // Where a fighter's second step holds it: inside the arena bounds, and
+    // whether a position lies in a stone cell of the running arena.
+    static engine::Vec2 clampToArena(engine::Vec2 p);
+    static bool isStoneAt(engine::Vec2 p);
+
     BuffBase* attachKnockBack(int factor);
     BuffBase* attachTeamPush(engine::Vec2 dir);
     BuffBase* attachNoMatch(float seconds);
@@ -241,6 +253,9 @@ public:
     int killCnt = 0;
     int assistCnt = 0;
     int deathCnt = 0;
+    // Deaths with no enemy to credit (the fighter's own or an ally's bomb);
+    // kills over all fighters equal deaths minus these.
+    int unclaimedDeathCnt = 0;
     std::vector<int> recentAttackers;
     float assistTime = 0;
     float dropRatio = 0;
@@ -278,5 +293,7 @@ private:
     void freeActions();
     bool gateOpen(unsigned refusingFlags) const;
     BuffBase* produce(int type);
+    template <class Reaction, class Arg>
+    BuffBase* attachWith(int type, Arg arg);
     void placeOnFreeCell();
 };
