@@ -146,23 +146,34 @@ void stone(Canvas& c, int kind) {
     }
 }
 
+// Tall grass: a leafy mound with blades of uneven height, back row darker.
 void grassTuft(Canvas& c) {
     cairo_t* cr = c.cr();
-    c.ellipse(45, 92, 40, 9);
-    c.fillFlat(Rgb{0, 0, 0}, 0.18);
+    c.ellipse(45, 93, 42, 7);
+    c.fillFlat(Rgb{0, 0, 0}, 0.16);
     Scatter s(21);
-    Rgb dark = Rgb::bytes(52, 140, 58);
-    for (int layer = 0; layer < 2; ++layer) {
-        for (int i = 0; i < 9; ++i) {
-            double bx = 10 + i * 8.5 + s.range(-2, 2);
-            double tipX = bx + s.range(-14, 14), tipY = s.range(8, 30) + layer * 14;
-            cairo_move_to(cr, bx - 7, 94);
-            cairo_curve_to(cr, bx - 5, 70, bx - 3, 50, tipX, tipY);
-            cairo_curve_to(cr, bx + 3, 50, bx + 5, 70, bx + 7, 94);
+    const Rgb BACK = Rgb::bytes(46, 128, 54), FRONT = Rgb::bytes(80, 170, 70);
+    for (int layer = 0; layer < 3; ++layer) {
+        Rgb colour = layer == 0 ? BACK : (layer == 1 ? BACK.lighter(0.12) : FRONT);
+        int blades = 7 - layer;
+        for (int i = 0; i < blades; ++i) {
+            double bx = 12 + (66.0 / (blades - 1)) * i + s.range(-3, 3);
+            double tipX = bx + s.range(-12, 12);
+            double tipY = s.range(6, 22) + layer * 12;
+            double w = 9 - layer;
+            cairo_move_to(cr, bx - w, 92);
+            cairo_curve_to(cr, bx - w * 0.6, 60, tipX - 2, tipY + 20, tipX, tipY);
+            cairo_curve_to(cr, tipX + 2, tipY + 20, bx + w * 0.6, 60, bx + w, 92);
             cairo_close_path(cr);
-            c.fillShaded(layer ? dark.lighter(0.18) : dark, 2.5);
+            c.fillShaded(colour, 2.5);
         }
     }
+    // The mound hides the blades' roots.
+    cairo_move_to(cr, 4, 94);
+    cairo_curve_to(cr, 6, 70, 30, 66, 45, 70);
+    cairo_curve_to(cr, 60, 66, 86, 70, 86, 94);
+    cairo_close_path(cr);
+    c.fillShaded(FRONT.darker(0.05), 2.5);
 }
 
 // Decorations of "tiled/terrain.png": 60 px cells along one row.

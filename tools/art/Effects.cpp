@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/art/ArmatureFile.h"
+#include "tools/art/Fighter.h"
 #include "tools/art/Icons.h"
 #include "tools/art/Palette.h"
 #include "tools/art/Sheet.h"
@@ -50,6 +51,14 @@ Bone rootBone(const std::string& name) {
 }
 Bone child(const std::string& name, const std::string& parent, int z) {
     return {name, parent, z, "", 0.5f, 0.5f, 0, 0};
+}
+
+// Roots of the fighter's effect layers: at the anchor, scaled like the body.
+Pose onBody(float x, float y) {
+    Pose p = pos(x, y);
+    p.scaleX = FIGHTER_SCALE;
+    p.scaleY = FIGHTER_SCALE;
+    return p;
 }
 
 double tri(double x) {
@@ -227,7 +236,7 @@ void fighterEffects(Output& out) {
         for (int i = 0; i < 4; ++i)
             a.bones.push_back(child("heal_plus" + std::to_string(i), "heal", 1));
         Animation an{"tx_jiaxue", 30, true, 0, {}};
-        an.track("heal").keys = {at(0, pos(0.42f * BOX, 0.28f * BOX))};
+        an.track("heal").keys = {at(0, onBody(0.42f * BOX, 0.28f * BOX))};
         sampled(an.track("heal_glow"), 30, 3,
                 [](double t) { return full(0, 40, 1, float(150 + 80 * tri(t))); });
         for (int i = 0; i < 4; ++i) {
@@ -247,7 +256,7 @@ void fighterEffects(Output& out) {
         a.bones.push_back(rootBone("dun"));
         a.bones.push_back(child("dun_bubble", "dun", 0));
         Animation an{"tx_dun", 24, true, 0, {}};
-        an.track("dun").keys = {at(0, pos(0.5f * BOX, 0.3f * BOX))};
+        an.track("dun").keys = {at(0, onBody(0.5f * BOX, 0.3f * BOX))};
         sampled(an.track("dun_bubble"), 24, 3, [](double t) {
             return full(0, 42, float(1 + 0.05 * tri(t)), float(200 + 55 * tri(t)));
         });
@@ -266,7 +275,7 @@ void fighterEffects(Output& out) {
         for (Bone& b : a.bones)
             if (b.name == "up_column") b.anchorY = 0;
         Animation an{"shengji", 36, false, 0, {}};
-        an.track("up").keys = {at(0, pos(0.45f * BOX, 0.4f * BOX))};
+        an.track("up").keys = {at(0, onBody(0.45f * BOX, 0.4f * BOX))};
         an.track("up_ring").keys = {at(0, full(0, 0, 0.3f, 255)), at(18, full(0, 0, 1.4f, 0)),
                                     at(35, full(0, 0, 1.4f, 0))};
         Pose c0 = full(0, -6, 1, 0);
@@ -297,7 +306,7 @@ void fighterEffects(Output& out) {
         for (int i = 0; i < 4; ++i)
             a.bones.push_back(child("eat_spark" + std::to_string(i), "eat", 1));
         Animation an{"eat", 14, false, 0, {}};
-        an.track("eat").keys = {at(0, pos(0.43f * BOX, 0.5f * BOX))};
+        an.track("eat").keys = {at(0, onBody(0.43f * BOX, 0.5f * BOX))};
         an.track("eat_ring").keys = {at(0, full(0, 6, 1.5f, 0)), at(5, full(0, 6, 1.1f, 230)),
                                      at(13, full(0, 6, 0.5f, 0))};
         for (int i = 0; i < 4; ++i) {

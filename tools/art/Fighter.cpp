@@ -30,6 +30,9 @@ namespace {
 using namespace palette;
 
 constexpr float BOX = 160;
+// The parts are drawn on a grid about 85 points tall; armatures show them
+// this much larger so that a fighter is about 100 points tall at scale 1.
+constexpr float BODY_SCALE = FIGHTER_SCALE;
 
 struct Entry {
     const char* name;
@@ -334,9 +337,13 @@ Pose rs(float rotation, float scaleY) {
     return p;
 }
 
-// Root bone on the feet of the entry's anchor.
+// Root bone on the feet of the entry's anchor; it also scales the body from
+// the drawing grid up to its size on the arena (about 100 points tall).
 void placeRoot(Animation& a, const Dir& d, const Entry& e) {
-    a.track(bone("root", d)).keys = {at(0, pos(e.ax * BOX, e.ay * BOX))};
+    Pose p = pos(e.ax * BOX, e.ay * BOX);
+    p.scaleX = BODY_SCALE;
+    p.scaleY = BODY_SCALE;
+    a.track(bone("root", d)).keys = {at(0, p)};
 }
 
 // Shows every bone of the set listed, from frame 0.
@@ -811,16 +818,20 @@ void writeDirectionFrames(Output& out) {
                   {"5", 0.34f, -0.26f},
                   {"6", 0.51f, -0.29f},
                   {"12", 0.51f, -0.21f}};
-    constexpr int W = 48, H = 40;
+    constexpr int W = 56, H = 46;
     Sheet sheet("game/nbk");
     for (const auto& f : FRAMES) {
         const Dir& d = dirOf(f.suffix);
         Canvas& c = sheet.add(std::string("nbk") + f.suffix + ".png", W, H);
-        // Frame pixel (px, py-from-bottom) lands at (px - ax W, py + |ay| H)
-        // from the feet; the shorts span 18..34 above the feet.
-        double left = f.ax * W - 16;
-        double bottomFromBottom = 18 - (-f.ay) * H;
-        drawShorts(c, d, left, H - bottomFromBottom);
+        // The frame's anchor point is the feet: world (x, y) above the feet is
+        // cairo (ax W + x, H (1 - ay) - y) with ay below 0. The shorts span
+        // x -16..16, y 18..34 on the drawing grid, shown BODY_SCALE larger.
+        cairo_t* cr = c.cr();
+        cairo_save(cr);
+        cairo_translate(cr, f.ax * W - 16 * BODY_SCALE, H * (1 - f.ay) - 34 * BODY_SCALE);
+        cairo_scale(cr, BODY_SCALE, BODY_SCALE);
+        drawShorts(c, d, 0, 16);
+        cairo_restore(cr);
     }
     sheet.write(out);
 }

@@ -12,6 +12,10 @@ namespace art {
 // direction frames of "game/nbk".
 void writeFighters(Output& out);
 
+// Scale of the body armatures over the drawing grid of the parts (the effect
+// layers around a fighter use it too).
+constexpr float FIGHTER_SCALE = 1.15f;
+
 // Draws a standing fighter of the same art onto a picture: feet at
 // (footX, footY) in cairo space, `variant` 0..2 the teams, 3 the hero,
 // `suffix` one of the drawn directions ("1", "3", "5", "6", "12"),

@@ -65,10 +65,11 @@ Canvas title() {
     // The arena floor in front.
     c.ellipse(480, 520, 560, 120);
     c.fillShaded(Rgb::bytes(150, 212, 104), 4);
-    drawMascot(c, 250, 500, 2.3, 1, "3", 0);
-    drawMascot(c, 710, 500, 2.3, 2, "5", 0);
-    drawMascot(c, 480, 520, 2.8, 3, "6", 150);
-    logo(c, 480, 150, 96);
+    // The start button sits at the bottom centre; the hero cheers above it.
+    drawMascot(c, 215, 500, 2.3, 1, "5", 0);
+    drawMascot(c, 745, 500, 2.3, 2, "5", 0);
+    drawMascot(c, 480, 405, 2.0, 3, "6", 150);
+    logo(c, 480, 110, 96);
     return c;
 }
 
@@ -186,8 +187,8 @@ Canvas selector() {
     widgets::panel(c, 0, 0, 120, 360, 18);
     for (int i = 0; i < 3; ++i) {
         double cy = 60 + i * 120;
-        c.circle(60, cy - 8, 22);
-        c.fillShaded(i == 0 ? RED : (i == 1 ? BLUE : GROUP[0]), 3);
+        c.circle(60, cy - 34, 14);
+        c.fillShaded(i == 0 ? RED : (i == 1 ? BLUE : GROUP[0]), 2.5);
     }
     cairo_t* cr = c.cr();
     for (int i = 1; i < 3; ++i) {
@@ -199,12 +200,12 @@ Canvas selector() {
 }
 
 Canvas pointer() {
-    Canvas c(60, 40);
+    Canvas c(30, 30);
     cairo_t* cr = c.cr();
-    cairo_move_to(cr, 4, 8);
-    cairo_line_to(cr, 56, 20);
-    cairo_line_to(cr, 4, 32);
-    cairo_line_to(cr, 14, 20);
+    cairo_move_to(cr, 3, 5);
+    cairo_line_to(cr, 27, 15);
+    cairo_line_to(cr, 3, 25);
+    cairo_line_to(cr, 9, 15);
     cairo_close_path(cr);
     c.fillShaded(GOLD, 3);
     return c;
@@ -430,7 +431,7 @@ void writeLobby(Output& out) {
 
     // Lobby widgets, under the names the lobby layout uses.
     const std::string L = "startScene_2/lobby/";
-    out.write(L + "water_front.png", waterStrip(Rgb::bytes(70, 180, 240), 8, 0.9).png());
+    out.write(L + "water_front.png", waterStrip(Rgb::bytes(70, 180, 240), 8, 1.0).png());
     out.write(L + "water_behind.png", waterStrip(Rgb::bytes(40, 130, 210), 6, 0.8).png());
     out.write(L + "boat.png", boat().png());
     out.write(L + "btn_single.png", battleCard(RED, 1).png());
