@@ -86,7 +86,7 @@ void Magnet::attractPickups(const engine::Rect& rect, std::vector<ElementBase*>&
         pickup->onAttract(owner_);
         if (pickup->getType() == ELEM_MUSHROOM) arena->attracted.push_back(pickup);
         cell.erase(cell.begin() + static_cast<std::ptrdiff_t>(i));
-        // PENDING: owner_->changeMagnetAnimate() once the fighter animator has it.
+        owner_->changeMagnetAnimate();
     }
 }
 
@@ -103,5 +103,5 @@ void Magnet::takeProp(const engine::Rect& rect, ElementBase* item) {
         return;
     }
     prop->onAttract(owner_);
-    // PENDING: owner_->changeMagnetAnimate() once the fighter animator has it.
+    owner_->changeMagnetAnimate();
 }

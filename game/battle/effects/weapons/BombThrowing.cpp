@@ -50,7 +50,7 @@ void BombThrowing::start(PlayerBase* newOwner) {
     armature->player().play("zhadan");
     armature->runAction(engine::Sequence::create(engine::ScaleTo::create(SWELL_SECONDS, 0.9f),
                                                  engine::ScaleTo::create(SWELL_SECONDS, 0.7f)));
-    // PENDING: owner->changeThrowAnimate() once the fighter animator has it (it draws nothing).
+    if (owner) owner->changeThrowAnimate();
 }
 
 int BombThrowing::step(float dt) {

@@ -37,7 +37,7 @@ void FlyHammer::start(PlayerBase* newOwner) {
     elapsed = 0;
     done = false;
     setVisible(true);
-    // PENDING: owner->changeThrowAnimate() once the fighter animator has it (it draws nothing).
+    if (owner) owner->changeThrowAnimate();
 }
 
 int FlyHammer::step(float dt) {
