@@ -92,7 +92,7 @@ Buffer lobbyMusic() {
         }
     }
     Synth::reverb(b, 0.35, true);
-    Synth::normalise(b, -6);
+    Synth::loudness(b, -17, -2);
     return b;
 }
 
@@ -131,7 +131,7 @@ Buffer battleMusic() {
         }
     }
     Synth::reverb(b, 0.18, true);
-    Synth::normalise(b, -5);
+    Synth::loudness(b, -16, -1.5);
     return b;
 }
 

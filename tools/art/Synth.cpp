@@ -106,6 +106,25 @@ void Synth::normalise(Buffer& buf, double peakDb) {
     }
 }
 
+void Synth::loudness(Buffer& buf, double rmsDb, double ceilingDb) {
+    double sum = 0;
+    for (size_t i = 0; i < buf.size(); ++i)
+        sum += double(buf.left[i]) * buf.left[i] + double(buf.right[i]) * buf.right[i];
+    double rms = std::sqrt(sum / (2.0 * std::max<size_t>(1, buf.size())));
+    if (rms <= 0) return;
+    float g = float(std::pow(10.0, rmsDb / 20) / rms);
+    const float ceiling = float(std::pow(10.0, ceilingDb / 20)), knee = ceiling * 0.7f;
+    auto shape = [&](float x) {
+        float a = std::fabs(x * g);
+        if (a > knee) a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+        return std::copysign(a, x);
+    };
+    for (size_t i = 0; i < buf.size(); ++i) {
+        buf.left[i] = shape(buf.left[i]);
+        buf.right[i] = shape(buf.right[i]);
+    }
+}
+
 void Synth::fadeEnds(Buffer& buf, double seconds) {
     size_t n = std::min(buf.size() / 2, size_t(seconds * SAMPLE_RATE));
     for (size_t i = 0; i < n; ++i) {

@@ -40,6 +40,9 @@ public:
     static void reverb(Buffer& buf, double wet, bool wrap);
     // Scales so that the peak is at `peakDb` dBFS.
     static void normalise(Buffer& buf, double peakDb);
+    // Scales to `rmsDb` dBFS of RMS, then rounds off the peaks above
+    // `ceilingDb` with a soft knee, so music sits at a steady loudness.
+    static void loudness(Buffer& buf, double rmsDb, double ceilingDb);
     // Short fades at both ends so that one-shot sounds start and stop without clicks.
     static void fadeEnds(Buffer& buf, double seconds);
     static double midiToHz(double note);
