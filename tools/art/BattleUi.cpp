@@ -208,9 +208,17 @@ void writeBattleUi(Output& out) {
         out.write(std::string("game/skill_icon/") + SKILL_FILES[s - 1] + ".png", c.png());
     }
 
-    out.write("ui/ui_fuhuo.png", widgets::titledPanel(300, 360, "You were defeated").png());
+    {
+        Canvas c = widgets::titledPanel(300, 360, "You were defeated");
+        c.text("Back into the arena?", 150, 120, 20, WHITE, NAVY, 2);
+        out.write("ui/ui_fuhuo.png", c.png());
+    }
     out.write("ui/fuhuo.png", widgets::textButton(190, 70, "Revive", GROUP[0]).png());
-    out.write("ui/tuichu.png", widgets::titledPanel(670, 300, "Leave the battle?").png());
+    {
+        Canvas c = widgets::titledPanel(670, 300, "Leave the battle?");
+        c.text("Leaving now ends this match without rewards.", 335, 140, 22, WHITE, NAVY, 2);
+        out.write("ui/tuichu.png", c.png());
+    }
     out.write("common/quxiao.png", widgets::textButton(160, 64, "Cancel", RED).png());
     out.write("common/queding.png", widgets::textButton(160, 64, "OK", GROUP[0]).png());
     out.write("ui/jiesu.png", widgets::textButton(200, 70, "Finish", ORANGE).png());
