@@ -358,12 +358,15 @@ TEST_F(FighterAnimatorTest, ThrowHasNoAnimationOfItsOwn) {
 }
 
 // The blink runs on the scheduler: a fighter on a running scene, frames
-// driven headless.
+// driven headless. Each start adds one blink and each stop ends one, so
+// overlapping invulnerabilities blink until the last one ends.
 TEST_F(FighterAnimatorTest, InvulnerabilityBlinksUntilStoppedThenFadesIn) {
     engine::HeadlessDriver driver;
     engine::Scene* scene = engine::Scene::create();
     driver.runScene(scene);
-    PlayerBase* f = make<PlayerBase>();
+    // Not revived: no invulnerability buff of its own blinks already.
+    PlayerBase* f = PlayerBase::create();
+    hold(f);
     scene->addChild(f);
     const std::vector<engine::Node*> parts = {f->upArmature, f->downArmature, f->allArmature,
                                               f->dirBatch};
@@ -388,6 +391,25 @@ TEST_F(FighterAnimatorTest, InvulnerabilityBlinksUntilStoppedThenFadesIn) {
         EXPECT_EQ(part->getOpacity(), 125);
     driver.advanceSeconds(0.5);
     for (engine::Node* part : parts) EXPECT_EQ(part->getOpacity(), 255);
+    f->removeFromParent();
+}
+
+TEST_F(FighterAnimatorTest, OverlappingInvulnerabilitiesBlinkUntilTheLastEnds) {
+    engine::HeadlessDriver driver;
+    engine::Scene* scene = engine::Scene::create();
+    driver.runScene(scene);
+    PlayerBase* f = PlayerBase::create();
+    hold(f);
+    scene->addChild(f);
+    f->runNoMatchAction();
+    driver.advanceSeconds(0.5);
+    f->runNoMatchAction();  // a second one while the first still runs
+    f->stopNoMatchAction();
+    EXPECT_NE(f->upArmature->getActionByTag(FighterAnimator::NO_MATCH_TAG), nullptr);
+    f->stopNoMatchAction();
+    EXPECT_EQ(f->upArmature->getActionByTag(FighterAnimator::NO_MATCH_TAG), nullptr);
+    driver.advanceSeconds(0.5);
+    EXPECT_EQ(f->upArmature->getOpacity(), 255);
     f->removeFromParent();
 }
 
