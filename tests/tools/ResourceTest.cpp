@@ -412,6 +412,35 @@ TEST_F(DrawnArmatureTest, UpperBodyAndWholeBodyTorsoAgree) {
     }
 }
 
+// The armatures draw the head frames as they are, never flipped, so the
+// facing of the frames (below) is the facing on screen before the game's
+// own mirroring.
+TEST_F(DrawnArmatureTest, HeadsAreDrawnUnmirrored) {
+    const struct {
+        const char* armature;
+        const char* prefix;
+        std::vector<AnimEntry> entries;
+    } CASES[] = {
+        {"man", "man_head", {MAN_UP.begin(), MAN_UP.end()}},
+        {"man_all", "all_head", {MAN_ALL.begin(), MAN_ALL.end()}},
+    };
+    for (const auto& c : CASES) {
+        for (const AnimEntry& e : c.entries) {
+            std::string n = e.name;
+            if (n == "xuanzhuan") continue;  // the spin turns the body on purpose
+            std::string suffix = n.substr(n.find_last_not_of("0123456789") + 1);
+            auto heads = showing(drawn(c.armature, e), {c.prefix + suffix + "_g0.png"});
+            ASSERT_EQ(heads.size(), 1u) << n;
+            const engine::DrawQuad& q = heads[0];
+            // Bottom edge left to right, left edge bottom to top: the cross
+            // product is positive for an unflipped quad.
+            float ex = q.corners[1].x - q.corners[0].x, ey = q.corners[1].y - q.corners[0].y;
+            float fx = q.corners[3].x - q.corners[0].x, fy = q.corners[3].y - q.corners[0].y;
+            EXPECT_GT(ex * fy - ey * fx, 0) << c.armature << " " << n << " draws its head flipped";
+        }
+    }
+}
+
 // Eyes are the darkest pixels of a head: in the side and front three-quarter
 // views they sit left of the head's centre (the art faces left); the front
 // view, which is always mirrored, is left-right symmetric; the back views
