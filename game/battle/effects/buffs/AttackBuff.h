@@ -2,6 +2,8 @@
 
 #include "game/battle/effects/buffs/BuffBase.h"
 
+class PlayerBase;
+
 // One punch of the three-punch chain. Waits while an earlier punch plays,
 // then plays the punch of the owner's chain index, hits at hitTime and ends
 // at endTime. Its cleanup advances or resets the chain.
@@ -12,6 +14,10 @@ public:
     void reset(PlayerBase* owner) override;
     void cleanup() override;
 
+    // True when a punch of the owner is waiting with nothing playing before
+    // it, so that it starts at the owner's next buff walk.
+    static bool startsAtNextWalk(const PlayerBase& owner);
+
     // Read by the owner's gates.
     bool isStarted() const { return started; }
     bool isPastHit() const { return hitDone; }
@@ -20,6 +26,7 @@ public:
 private:
     void start();
     void hit();
+    bool strike(PlayerBase* other);
     void aim();
 
     float elapsed = 0;
