@@ -287,17 +287,19 @@ Canvas barBack(int w, int h) {
     return c;
 }
 
-// The description picture of a skill or talent: its name and two lines.
+// The description picture of a skill (340 wide, with its badge) or of a
+// talent (300 wide, so that it fits right of the talent cards).
 Canvas description(const std::string& name, const std::string& line1, const std::string& line2,
                    int skill) {
-    Canvas c(340, 120);
-    widgets::panel(c, 0, 0, 340, 120, 14);
+    int w = skill > 0 ? 340 : 300;
+    Canvas c(w, 120);
+    widgets::panel(c, 0, 0, w, 120, 14);
     if (skill > 0) {
         Canvas icon(64, 64);
         icons::skillBadge(icon, skill);
         c.paste(icon, 14, 28);
     }
-    double x = skill > 0 ? 210 : 170;
+    double x = skill > 0 ? 210 : w / 2.0;
     c.text(name, x, 30, 22, GOLD, NAVY, 2);
     c.text(line1, x, 64, 15, WHITE, NAVY, 1.5, false);
     c.text(line2, x, 88, 15, WHITE, NAVY, 1.5, false);
