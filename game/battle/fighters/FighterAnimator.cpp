@@ -6,6 +6,7 @@
 #include "engine/armature/ArmatureNode.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
+#include "game/app/Direction.h"
 #include "game/app/RotateCache.h"
 #include "game/battle/fighters/AnimationTables.h"
 #include "game/battle/fighters/PlayerBase.h"
@@ -78,6 +79,12 @@ void FighterAnimator::buildBody() {
 void FighterAnimator::play(engine::ArmatureNode* armature, const AnimEntry& entry, int loop) {
     armature->player().play(entry.name, 1, loop);
     armature->setAnchorPoint(engine::Vec2(entry.anchorX, entry.anchorY));
+}
+
+// Mirroring by direction alone, for a direction whose angle is not at hand:
+// the angle of the direction's centre (up 90, right 0, down -90, ...).
+bool FighterAnimator::isMirroredDir(int d) {
+    return d >= DIR_UP_RIGHT && d <= DIR_DOWN;
 }
 
 float FighterAnimator::mirroredScaleX(float a) const {
@@ -264,11 +271,16 @@ void FighterAnimator::changeAllAttAnimate(int step) {
 void FighterAnimator::allAttAnimatePlayOver() {
     if (f_.isHaveNextAttack()) return;
     showHalves();
-    // A direction asked for during the punch takes effect now.
+    // A direction asked for during the punch takes effect now. The punch left
+    // the upper body mirrored for its own direction, so the replayed one gets
+    // its mirroring too; otherwise the upper body would face the punch's side
+    // until the next walk restart.
+    int d = f_.upMvDir != 0 ? f_.upMvDir : f_.upIdleDir;
     if (f_.upMvDir != 0)
-        _changeUpMvAnimate(f_.upMvDir);
+        _changeUpMvAnimate(d);
     else if (f_.upIdleDir != 0)
-        _changeUpMvAnimateIdle(f_.upIdleDir);
+        _changeUpMvAnimateIdle(d);
+    if (suffixOfDir(d) >= 0) setMvUpAnimateMirror(isMirroredDir(d));
 }
 
 // --- effects -----------------------------------------------------------------

@@ -87,6 +87,7 @@ private:
     static void play(engine::ArmatureNode* armature, const AnimEntry& entry, int loop = -1);
     // The x scale of a node drawn from a direction at angle `a` degrees.
     float mirroredScaleX(float a) const;
+    static bool isMirroredDir(int d);
     void showWhole();
     // Plays entry group + suffix(direction of v) on the whole body, mirrored
     // by v's angle, and shows the whole body.

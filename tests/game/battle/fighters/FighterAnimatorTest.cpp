@@ -264,12 +264,14 @@ TEST_F(FighterAnimatorTest, DirectionAskedWhileBusyPlaysWhenThePunchEnds) {
     f->setMoveDir(engine::Vec2(-1, 0));
     f->playerMove();
     EXPECT_EQ(playing(f->upArmature), "attck_first6");
+    EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), -f->bodyScale);  // punching downwards
     EXPECT_EQ(f->upMvDir, 7);
     EXPECT_EQ(f->upIdleDir, 0);
     EXPECT_EQ(playing(f->downArmature), "walk_down3");  // the legs walk on
     f->throwing = false;
     f->allAttAnimatePlayOver();
     EXPECT_EQ(playing(f->upArmature), "walk_up3");
+    EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), f->bodyScale);  // facing left, like the legs
     EXPECT_TRUE(halvesShown(f));
 }
 
