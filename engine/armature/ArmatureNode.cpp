@@ -73,7 +73,6 @@ bool ArmatureNode::initWithName(const std::string& armatureName) {
             [this](std::size_t a, std::size_t b) { return data_->bones[a].z < data_->bones[b].z; });
         fitContent();
     }
-    scheduleUpdate();
     return true;
 }
 
@@ -111,6 +110,11 @@ std::size_t ArmatureNode::boneCount() const {
 const BonePose* ArmatureNode::bonePose(const std::string& bone) const {
     int index = data_ ? data_->findBone(bone) : -1;
     return index < 0 ? nullptr : &player_.poses()[std::size_t(index)];
+}
+
+void ArmatureNode::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void ArmatureNode::update(float dt) {

@@ -42,6 +42,9 @@ public:
     // unknown bone.
     const BonePose* bonePose(const std::string& bone) const;
 
+    // Schedules the update on entering, so a node removed with clean-up and
+    // added again still plays.
+    void onEnter() override;
     void update(float dt) override;
     void draw(DrawList& list, const Affine& transform, uint8_t opacity) override;
 

@@ -54,7 +54,6 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, bool usable) {
         particles_.reserve(std::size_t(config_.maxParticles));
     }
     active_ = usable;
-    scheduleUpdate();
     return true;
 }
 
@@ -91,6 +90,11 @@ void ParticleSystem::emit() {
     float speed = config_.speed + spread(config_.speedVariance);
     p.velocity = Vec2(float(std::cos(angle)) * speed, float(std::sin(angle)) * speed);
     particles_.push_back(p);
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void ParticleSystem::update(float dt) {

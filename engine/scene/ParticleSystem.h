@@ -41,6 +41,9 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
+    // Schedules the update on entering, so a node removed with clean-up and
+    // added again still plays.
+    void onEnter() override;
     void update(float dt) override;
     void draw(DrawList& list, const Affine& transform, uint8_t opacity) override;
 

@@ -174,6 +174,14 @@ TEST_F(ArmaturePlayerTest, PausesWithTheNodeAndWithThePlayer) {
     man_->release();
     frames(1);
     EXPECT_EQ(man_->player().currentFrame(), 5);
+
+    // Removed with clean-up (schedules dropped) and added again, it plays on.
+    man_->retain();
+    man_->removeFromParent();
+    scene_->addChild(man_);
+    man_->release();
+    frames(1);
+    EXPECT_EQ(man_->player().currentFrame(), 6);
 }
 
 TEST_F(ArmaturePlayerTest, UnknownAnimationLogsOncePerNameAndChangesNothing) {
