@@ -11,6 +11,7 @@
 #include "game/app/RotateCache.h"
 #include "game/battle/effects/buffs/BTarget.h"
 #include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/items/Drumstick.h"
 #include "game/battle/effects/items/Gem.h"
 #include "game/battle/effects/items/MushRoom.h"
 #include "game/battle/fighters/AiControls.h"
@@ -170,6 +171,32 @@ TEST_F(Brain, AGemInTheCellWinsOverAMushroomBeforeIt) {
     engine::Vec2 toGem =
         RotateCache::GetInstance()->DirNormalize(gem->getPosition() - self->getPosition());
     EXPECT_TRUE(near(controls.dir, toGem));
+}
+
+TEST_F(Brain, PickupProbeOfOneCell) {
+    clearPickups();
+    EXPECT_EQ(self->getEatProp(16, 16), nullptr) << "an empty cell";
+
+    pickup<MushRoom>(16, 16);
+    MushRoom* second = pickup<MushRoom>(16, 16);
+    EXPECT_EQ(self->getEatProp(16, 16), second) << "the later pickup of the cell";
+    EXPECT_FALSE(self->foundGem);
+    Gem* gem = pickup<Gem>(16, 16);
+    pickup<MushRoom>(16, 16);
+    EXPECT_EQ(self->getEatProp(16, 16), gem);
+    EXPECT_TRUE(self->foundGem);
+
+    // A prop lying in the cell counts only when no pickup is there and it can be pulled in.
+    Drumstick* prop = Drumstick::create();
+    arena->addChild(prop);
+    prop->setIndex(17, 16);
+    arena->cellItems[16][17] = prop;
+    EXPECT_EQ(self->getEatProp(16, 17), prop);
+    pickup<MushRoom>(16, 17);
+    EXPECT_NE(self->getEatProp(16, 17), prop);
+    arena->pickupCells[16][17].clear();
+    prop->onAttract(target);
+    EXPECT_EQ(self->getEatProp(16, 17), nullptr) << "already on its way to someone";
 }
 
 TEST_F(Brain, MushroomStraightBelowIsNeverProbed) {
