@@ -18,7 +18,6 @@
 #include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/effects/actions/UseFactory.h"
 #include "game/battle/effects/buffs/BuffBase.h"
-#include "game/battle/effects/buffs/BuffFactory.h"
 #include "game/battle/effects/items/ElementBase.h"
 #include "game/battle/effects/weapons/FlyHammer.h"
 #include "game/battle/effects/weapons/Tornado.h"
@@ -321,7 +320,7 @@ void PlayerBase::removeEventListener(int, BuffHook) {}
 
 BuffBase* PlayerBase::produce(int type) {
     if (GameLayer::_instance) return GameLayer::_instance->produceBuff(type);
-    return BuffFactory::make(type);
+    return new BuffBase(BUFF_NONE);
 }
 
 BuffBase* PlayerBase::attachBuff(int type) {
