@@ -230,6 +230,21 @@ TEST_F(PickupTest, GemFallsFor08SecondsBeforeItCanBeAttracted) {
     EXPECT_EQ(eater->weight, weight + 80);
 }
 
+TEST_F(PickupTest, LandingGemIsFiledWhereItsLastMoveTookIt) {
+    auto* gem = static_cast<Gem*>(arena->prodeceElement(ELEM_GEM));
+    gem->start();
+    gem->setPosition(1030, 2000);
+    for (int i = 0; i < 23; ++i) gem->step(DT);
+    ASSERT_TRUE(gem->isFalling());
+    // The last falling frame drops it by 3.5 to 8.5 pixels, across a row edge.
+    gem->setPosition(1030, 18 * 60 + 1);
+    gem->step(DT);
+    ASSERT_FALSE(gem->isFalling());
+    EXPECT_EQ(int(gem->getPositionY() / 60), 17);
+    EXPECT_TRUE(filed(gem));
+    EXPECT_TRUE(arena->pickupCells[18][17].empty());
+}
+
 TEST_F(PickupTest, FallingGemStaysInsideTheArena) {
     struct Case {
         engine::Vec2 from;
