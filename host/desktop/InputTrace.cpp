@@ -31,7 +31,10 @@ InputTrace::InputTrace(std::FILE* file) : file_(file) {}
 
 InputTrace::~InputTrace() {
     listen(false);
-    std::fclose(file_);
+    bool failedBefore = std::ferror(file_);
+    if (std::fclose(file_) != 0 && !failedBefore) {
+        engine::log("input trace: closing the trace failed (%s)", std::strerror(errno));
+    }
 }
 
 void InputTrace::listen(bool on) {
@@ -58,13 +61,18 @@ void InputTrace::touch(const char* phase, engine::Vec2 design) {
     note("touch %s %.2f %.2f", phase, double(design.x), double(design.y));
 }
 
+// A failed write is logged once: the stream keeps its error flag afterwards.
 void InputTrace::note(const char* format, ...) {
+    bool failedBefore = std::ferror(file_);
     va_list args;
     va_start(args, format);
     std::vfprintf(file_, format, args);
     va_end(args);
     std::fputc('\n', file_);
-    std::fflush(file_);
+    if (std::fflush(file_) != 0 && !failedBefore) {
+        engine::log("input trace: writing the trace failed (%s); later lines are lost",
+                    std::strerror(errno));
+    }
 }
 
 void InputTrace::moveDirEvt(EventArgs* args) {
