@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ std::string caseName(const ::testing::TestParamInfo<MatchCase>& info) {
 struct MatchRecord {
     std::vector<std::uint64_t> hashes;
     MatchRunner::Summary summary;
-    int computerRevives = 0;  // a computer fighter alive again after dying
-    int computerDeaths = 0;   // a computer fighter that stopped being alive
+    int computerDeaths = 0;
+    int computerRevives = 0;
+    int longestDeath = 0;  // frames a computer fighter stayed dead, the longest
     bool allPlacedWell = true;
     std::string firstFault;
 };
@@ -66,8 +68,7 @@ protected:
         {
             MatchRunner match({c.battle, c.seed});
             GameLayer* arena = match.arena();
-            std::vector<bool> wasAlive;
-            for (PlayerBase* f : arena->fighters) wasAlive.push_back(f->alive);
+            std::vector<int> diedAt(FIGHTER_COUNT, -1);
             while (match.step()) {
                 rec.hashes.push_back(match.hash());
                 for (int i = 0; i < FIGHTER_COUNT; ++i) {
@@ -81,13 +82,21 @@ protected:
                                          std::to_string(p.x) + "," + std::to_string(p.y) +
                                          " in frame " + std::to_string(match.frame());
                     }
-                    if (i > 0 && wasAlive[i] != f->alive) {
-                        (f->alive ? rec.computerRevives : rec.computerDeaths)++;
+                    if (i == 0) continue;
+                    if (!f->alive && diedAt[i] < 0) {
+                        diedAt[i] = match.frame();
+                        ++rec.computerDeaths;
+                    } else if (f->alive && diedAt[i] >= 0) {
+                        rec.longestDeath = std::max(rec.longestDeath, match.frame() - diedAt[i]);
+                        diedAt[i] = -1;
+                        ++rec.computerRevives;
                     }
-                    wasAlive[i] = f->alive;
                 }
             }
             rec.summary = match.summary();
+            for (int frame : diedAt)
+                if (frame >= 0)
+                    rec.longestDeath = std::max(rec.longestDeath, match.frame() - frame);
             // At time up everybody is alive or on the way back.
             for (PlayerBase* f : arena->fighters) {
                 EXPECT_TRUE(f->alive || f->findActiveBuff(BUFF_DEATH))
@@ -115,9 +124,11 @@ TEST_P(WholeMatch, PlaysToTimeUpWithConsistentCreditAndTheSameHashEveryRun) {
     // Every death with a killer is somebody's kill; own-side blasts have none.
     EXPECT_EQ(s.kills, s.deaths - s.deathsWithoutKiller);
     EXPECT_GT(s.heroRevives, 0) << "the hero died and was revived from the panel";
-    // Every computer death is followed by a revive, unless the match ends first.
+    // Every computer death is followed by its revive as the 2.5 s of dying
+    // end, unless the match ends first.
+    EXPECT_GT(first.computerRevives, 0);
     EXPECT_GE(first.computerRevives, first.computerDeaths - 8);
-    EXPECT_LE(first.computerRevives, first.computerDeaths);
+    EXPECT_LE(first.longestDeath, 77);
 
     engine::Director::instance().reset();
     engine::ReleasePool::current().drain();
