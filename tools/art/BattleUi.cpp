@@ -112,10 +112,13 @@ Canvas mask() {
     return c;
 }
 
+// The text field of the rename dialog: dark, so that the white text reads.
 Canvas maskField() {
     Canvas c(40, 40);
     c.roundRect(1, 1, 38, 38, 8);
-    c.fillShaded(WHITE, 2);
+    c.fillFlat(Rgb{0.04, 0.06, 0.16}, 0.9);
+    c.roundRect(1, 1, 38, 38, 8);
+    c.stroke(NAVY_LIGHT, 2);
     return c;
 }
 

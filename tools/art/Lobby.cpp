@@ -287,22 +287,37 @@ Canvas barBack(int w, int h) {
     return c;
 }
 
-// The description picture of a skill (340 wide, with its badge) or of a
-// talent (300 wide, so that it fits right of the talent cards).
-Canvas description(const std::string& name, const std::string& line1, const std::string& line2,
-                   int skill) {
-    int w = skill > 0 ? 340 : 300;
-    Canvas c(w, 120);
-    widgets::panel(c, 0, 0, w, 120, 14);
-    if (skill > 0) {
-        Canvas icon(64, 64);
-        icons::skillBadge(icon, skill);
-        c.paste(icon, 14, 28);
-    }
-    double x = skill > 0 ? 210 : w / 2.0;
-    c.text(name, x, 30, 22, GOLD, NAVY, 2);
-    c.text(line1, x, 64, 15, WHITE, NAVY, 1.5, false);
-    c.text(line2, x, 88, 15, WHITE, NAVY, 1.5, false);
+// Text shrunk until it fits `width`.
+void fitText(Canvas& c, const std::string& s, double cx, double cy, double size, double width,
+             Rgb fill, bool bold) {
+    while (size > 8 && c.textWidth(s, size, bold) > width) size -= 0.5;
+    c.text(s, cx, cy, size, fill, palette::NAVY, bold ? 2 : 1.5, bold);
+}
+
+// A skill's description for the skill panel, which shows it left of the
+// buy button: 190 x 150, badge and name on top, two lines below.
+Canvas skillDescription(const std::string& name, const std::string& line1, const std::string& line2,
+                        int skill) {
+    Canvas c(190, 150);
+    widgets::panel(c, 0, 0, 190, 150, 14);
+    Canvas icon(56, 56);
+    icons::skillBadge(icon, skill);
+    c.paste(icon, 10, 10);
+    fitText(c, name, 128, 40, 18, 112, GOLD, true);
+    fitText(c, line1, 95, 94, 13, 174, WHITE, false);
+    fitText(c, line2, 95, 116, 13, 174, WHITE, false);
+    return c;
+}
+
+// A talent's description for the talent page: 300 x 120, so that it fits
+// right of the talent cards.
+Canvas talentDescription(const std::string& name, const std::string& line1,
+                         const std::string& line2) {
+    Canvas c(300, 120);
+    widgets::panel(c, 0, 0, 300, 120, 14);
+    c.text(name, 150, 30, 22, GOLD, NAVY, 2);
+    fitText(c, line1, 150, 64, 15, 280, WHITE, false);
+    fitText(c, line2, 150, 88, 15, 280, WHITE, false);
     return c;
 }
 
@@ -489,7 +504,15 @@ void writeLobby(Output& out) {
                   return c;
               }()
                   .png());
-    out.write("skillInfo/panel_bg.png", widgets::titledPanel(600, 320, "Skill").png());
+    // The panel's right half holds the fragment count and the buy button.
+    out.write("skillInfo/panel_bg.png",
+              [] {
+                  Canvas c(600, 320);
+                  widgets::panel(c, 0, 0, 600, 320, 22);
+                  c.text("Fragments", 400, 28, 18, GOLD, NAVY, 2);
+                  return c;
+              }()
+                  .png());
     out.write("skillInfo/num_bg.png", barBack(80, 40).png());
     out.write("skillInfo/btn_minus.png", smallButton(48, 48, BLUE, "-").png());
     out.write("skillInfo/btn_plus.png", smallButton(48, 48, BLUE, "+").png());
@@ -557,14 +580,14 @@ void writeLobby(Output& out) {
         icons::skillBadge(icon, i + 1);
         out.write(std::string("lobby/skill/icon_") + SKILLS[i].file + ".png", icon.png());
         out.write(std::string("lobby/skill/des_") + SKILLS[i].file + ".png",
-                  description(SKILLS[i].name, SKILLS[i].line1, SKILLS[i].line2, i + 1).png());
+                  skillDescription(SKILLS[i].name, SKILLS[i].line1, SKILLS[i].line2, i + 1).png());
     }
     for (int i = 0; i < 3; ++i) {
         out.write(std::string("lobby/tech/icon_") + TALENTS[i].file + ".png",
                   talentIcon(TALENTS[i], i).png());
-        out.write(
-            std::string("lobby/tech/des_") + TALENTS[i].file + ".png",
-            description(TALENTS[i].name, TALENTS[i].line, "Raised with talent points.", 0).png());
+        out.write(std::string("lobby/tech/des_") + TALENTS[i].file + ".png",
+                  talentDescription(TALENTS[i].name, TALENTS[i].line, "Raised with talent points.")
+                      .png());
     }
 
     // Lobby particles: sun motes behind the layout, sparkles in front.
