@@ -10,6 +10,7 @@
 #include "engine/director/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatch.h"
+#include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/fighters/PlayerBase.h"
 #include "tests/game/battle/fighters/FighterArmatures.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
@@ -272,6 +273,36 @@ TEST_F(FighterAnimatorTest, DirectionAskedWhileBusyPlaysWhenThePunchEnds) {
     f->allAttAnimatePlayOver();
     EXPECT_EQ(playing(f->upArmature), "walk_up3");
     EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), f->bodyScale);  // facing left, like the legs
+    EXPECT_TRUE(halvesShown(f));
+}
+
+// The whole road: a punch through the attack action, the pad turned the
+// other way while it plays, the upper body turning when it ends.
+TEST_F(FighterAnimatorTest, DirectionChangedDuringAPunchShowsWhenThePunchEnds) {
+    PlayerBase* f = standingFighter();
+    f->setMoveDir(engine::Vec2(1, 0));
+    f->moving = true;
+    f->step1(DT);
+    ASSERT_NE(f->attackUse, nullptr);
+    ASSERT_EQ(f->attackUse->use(), 1);
+    f->step1(DT);  // the punch starts in the next buff walk
+    ASSERT_TRUE(f->isAttacking());
+    EXPECT_EQ(playing(f->upArmature), "attck_first3");
+    EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), -f->bodyScale);
+
+    f->setMoveDir(engine::Vec2(-1, 0));
+    int frames = 0;
+    for (; f->isAttacking() && frames < 60; ++frames) {
+        EXPECT_EQ(playing(f->upArmature), "attck_first3") << frames;
+        f->step1(DT);
+        if (frames == 0) {
+            EXPECT_EQ(playing(f->downArmature), "walk_down3");  // the legs turn at once
+            EXPECT_FLOAT_EQ(f->downArmature->getScaleX(), f->bodyScale);
+        }
+    }
+    EXPECT_LE(frames, 23);  // 0.71 s
+    EXPECT_EQ(playing(f->upArmature), "walk_up3");
+    EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), f->bodyScale);
     EXPECT_TRUE(halvesShown(f));
 }
 

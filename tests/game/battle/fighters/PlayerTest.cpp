@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppEvent.h"
 #include "game/app/EventId.h"
+#include "game/battle/effects/actions/UseBase.h"
+#include "game/battle/effects/buffs/BuffBase.h"
 #include "game/battle/effects/items/Grass.h"
 #include "tests/game/battle/fighters/FighterArmatures.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
@@ -197,15 +199,20 @@ struct SlotCase {
     int value;
     int event;  // EVT_SKILL_ICON2 / 3, or -1 for no post
     const char* skillid;
+    int bound;  // action number in the slot afterwards, USE_NONE when empty
 };
 
 TEST_F(PlayerTest, SkillAndPropSlotsTellTheScreen) {
     const SlotCase cases[] = {
-        {false, 9, EVT_SKILL_ICON2, "9"}, {false, 10, EVT_SKILL_ICON2, "10"},
-        {false, 4, -1, nullptr},          {false, 0, -1, nullptr},
-        {true, 1, EVT_SKILL_ICON3, "1"},  {true, 2, EVT_SKILL_ICON3, "2"},
-        {true, 3, EVT_SKILL_ICON3, "3"},  {true, 0, EVT_SKILL_ICON3, "0"},
-        {true, 7, EVT_SKILL_ICON3, "0"},
+        {false, 9, EVT_SKILL_ICON2, "9", USE_FLY_KICK},
+        {false, 10, EVT_SKILL_ICON2, "10", USE_PARRY},
+        {false, 4, -1, nullptr, USE_NONE},
+        {false, 0, -1, nullptr, USE_NONE},
+        {true, 1, EVT_SKILL_ICON3, "1", USE_DRUMSTICK},
+        {true, 2, EVT_SKILL_ICON3, "2", USE_THROW_HAMMER},
+        {true, 3, EVT_SKILL_ICON3, "3", USE_THROW_BOMB},
+        {true, 0, EVT_SKILL_ICON3, "0", USE_NONE},
+        {true, 7, EVT_SKILL_ICON3, "0", USE_NONE},
     };
     for (const SlotCase& c : cases) {
         Player* hero = make<Player>();
@@ -215,6 +222,8 @@ TEST_F(PlayerTest, SkillAndPropSlotsTellTheScreen) {
         else
             hero->setSkill2(c.value);
         std::string label = (c.prop ? "prop " : "skill ") + std::to_string(c.value);
+        const UseBase* slot = c.prop ? hero->skill3Use : hero->skill2Use;
+        EXPECT_EQ(slot ? slot->getType() : USE_NONE, c.bound) << label;
         if (c.event < 0) {
             EXPECT_TRUE(events.posts().empty()) << label;
             continue;
@@ -295,6 +304,24 @@ TEST_F(ArenaTest, GrassNearTheHeroTurnsSeeThroughAndSoDoesTheHeroInIt) {
     hero->step2(1.0f / 30);
     EXPECT_EQ(hero->upArmature->getOpacity(), 255);
     EXPECT_EQ(ring->getOpacity(), 127);  // now next to the hero
+}
+
+// Tried the other way round both would start. With the punch first, the
+// roll sees a punch about to start, which would end it at once, and is
+// refused without spending mana.
+TEST_F(HeroArenaTest, AttackAndRollInOneFrameTryThePunchFirst) {
+    Player* hero = arena->hero;
+    const float mp = hero->getMp();
+    ASSERT_GE(mp, 40);
+    arena->attackReq = 1;
+    arena->skill1Req = 1;
+    std::size_t before = hero->buffs.size();
+    hero->step3(1.0f / 30);
+    std::vector<int> added;
+    for (std::size_t i = before; i < hero->buffs.size(); ++i)
+        added.push_back(hero->buffs[i]->getType());
+    EXPECT_EQ(added, (std::vector<int>{BUFF_ATTACK}));
+    EXPECT_FLOAT_EQ(hero->getMp(), mp);
 }
 
 // The blink owns the body's opacity while the hero is invulnerable, and a
