@@ -1,6 +1,7 @@
 // A whole match headless: nine fighters on autopilot (the hero through the
 // player's input events), 12,000 frames of 1/30 s from a fixed seed, no
-// renderer. "Visit" keeps the scene visit that builds the draw list every
+// renderer, with every sheet and armature the loading screen loads for a
+// battle. "Visit" keeps the scene visit that builds the draw list every
 // frame, as a headless frame does by default; "Simulation" switches it off,
 // as the headless main job does. Only the frames are timed (the arena's
 // construction and teardown are not).
@@ -11,11 +12,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "engine/armature/ArmatureLibrary.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/battle/arena/MatchRunner.h"
+#include "game/ui/battle/GameLoading.h"
 
 namespace {
 
@@ -37,6 +41,29 @@ void prepareProcess() {
     (void)done;
 }
 
+// What the loading screen puts in the caches before a battle; sounds are
+// left out (nothing plays them headless).
+void loadBattleResources() {
+    for (const auto& group : GameLoading::loadPlan()) {
+        for (const GameLoading::LoadItem& item : group) {
+            switch (item.kind) {
+                case GameLoading::LoadKind::SHEET:
+                    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(item.file,
+                                                                                 item.image);
+                    break;
+                case GameLoading::LoadKind::ARMATURE_SHEET:
+                    engine::ArmatureLibrary::instance().addSheet(item.file, item.image);
+                    break;
+                case GameLoading::LoadKind::ARMATURE_FILE:
+                    engine::ArmatureLibrary::instance().addArmatureFile(item.file);
+                    break;
+                case GameLoading::LoadKind::SOUND:
+                    break;
+            }
+        }
+    }
+}
+
 void wholeMatch(benchmark::State& state, bool visit) {
     prepareProcess();
     long frames = 0;
@@ -45,6 +72,7 @@ void wholeMatch(benchmark::State& state, bool visit) {
         state.PauseTiming();
         engine::Director::instance().reset();
         engine::Director::instance().setVisitWithoutRenderer(visit);
+        loadBattleResources();
         auto runner = std::make_unique<MatchRunner>(MatchRunner::Setup{BATTLE_SINGLE, SEED});
         state.ResumeTiming();
         matchFrames = runner->run();

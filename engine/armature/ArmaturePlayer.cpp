@@ -24,23 +24,34 @@ void blendPose(BonePose& out, const BonePose& from, const BonePose& to, float t)
     out.opacity = lerp(from.opacity, to.opacity, t);
 }
 
+void copyNumbers(BonePose& out, const BonePose& from) {
+    out.x = from.x;
+    out.y = from.y;
+    out.rotation = from.rotation;
+    out.scaleX = from.scaleX;
+    out.scaleY = from.scaleY;
+    out.opacity = from.opacity;
+}
+
+// Runs every frame for every armature: the display string is assigned once,
+// and only when a key up to `frame` sets one, so no string is built per call.
 void poseOfTrack(const BoneTrack& track, int frame, BonePose& out) {
     const std::vector<Keyframe>& keys = track.keyframes;
     std::size_t next = 0;
     while (next < keys.size() && keys[next].frame <= frame) ++next;
-    std::string display = out.display;
+    const std::string* display = nullptr;
     for (std::size_t i = 0; i < next; ++i)
-        if (keys[i].hasDisplay) display = keys[i].pose.display;
+        if (keys[i].hasDisplay) display = &keys[i].pose.display;
     if (next == 0) {
-        out = keys.front().pose;
+        copyNumbers(out, keys.front().pose);
     } else if (next == keys.size()) {
-        out = keys.back().pose;
+        copyNumbers(out, keys.back().pose);
     } else {
         const Keyframe& a = keys[next - 1];
         const Keyframe& b = keys[next];
         blendPose(out, a.pose, b.pose, float(frame - a.frame) / float(b.frame - a.frame));
     }
-    out.display = std::move(display);
+    if (display) out.display = *display;
 }
 
 }  // namespace
@@ -177,9 +188,11 @@ void ArmaturePlayer::stepFrame() {
 void ArmaturePlayer::evaluate() {
     if (!data_ || animation_ < 0) return;
     const AnimationData& anim = data_->animations[std::size_t(animation_)];
-    std::vector<BonePose> target;
-    target.reserve(data_->bones.size());
-    for (const BoneData& bone : data_->bones) target.push_back(bone.pose);
+    // Built in place: nothing below reads the pose shown before, and reusing
+    // the poses keeps their strings' storage.
+    std::vector<BonePose>& target = shown_;
+    target.resize(data_->bones.size());
+    for (std::size_t i = 0; i < target.size(); ++i) target[i] = data_->bones[i].pose;
     for (const BoneTrack& track : anim.tracks)
         poseOfTrack(track, frame_, target[std::size_t(track.bone)]);
     if (blendDone_ < blendFrames_ && blendFrom_.size() == target.size()) {
@@ -187,7 +200,6 @@ void ArmaturePlayer::evaluate() {
         for (std::size_t i = 0; i < target.size(); ++i)
             blendPose(target[i], blendFrom_[i], target[i], t);
     }
-    shown_ = std::move(target);
 }
 
 void ArmaturePlayer::notify(MovementEvent event) {
