@@ -48,9 +48,8 @@ protected:
 
 }  // namespace
 
-TEST_F(FighterTest, HealthBelowZeroKillsExactlyZeroDoesNot) {
-    PlayerBase* f = make<AiPlayer>();
-    settle(f);
+TEST_F(CombatArena, HealthBelowZeroKillsExactlyZeroDoesNot) {
+    PlayerBase* f = fighter(4);
     f->addHp(100 - f->getHp());
     strike(f, 100);
     EXPECT_FLOAT_EQ(f->getHp(), 0);
