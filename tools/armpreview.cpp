@@ -89,15 +89,15 @@ int main(int argc, char** argv) {
         for (size_t start = 0; start <= anims[i].size();) {
             size_t plus = anims[i].find('+', start);
             if (plus == std::string::npos) plus = anims[i].size();
-            std::string spec = anims[i].substr(start, plus - start);
-            size_t colon = spec.find(':');
-            std::string arm = colon == std::string::npos ? armature : spec.substr(0, colon);
+            std::string cellSpec = anims[i].substr(start, plus - start);
+            size_t colon = cellSpec.find(':');
+            std::string arm = colon == std::string::npos ? armature : cellSpec.substr(0, colon);
             engine::ArmatureNode* node = engine::ArmatureNode::create(arm);
             node->setPosition(x, y);
             node->setScale(scale);
             scene->addChild(node);
             nodes.push_back(node);
-            cells.push_back(colon == std::string::npos ? spec : spec.substr(colon + 1));
+            cells.push_back(colon == std::string::npos ? cellSpec : cellSpec.substr(colon + 1));
             start = plus + 1;
         }
         auto* h = engine::ColorLayer::create(engine::Color4B{255, 0, 0, 255}, 9, 1);
