@@ -398,12 +398,13 @@ TEST_F(DrawnArmatureTest, UpperBodyAndWholeBodyTorsoAgree) {
         for (const AnimEntry& e : MAN_UP)
             if (std::string(e.name) == std::string("daiji_up") + s) up = &e;
         ASSERT_TRUE(up);
-        auto upper = showing(drawn("man", *up), {std::string("man_torso") + s + "_g0.png"});
+        auto upper = showing(drawn("man_g0", *up), {std::string("man_torso") + s + "_g0.png"});
         ASSERT_EQ(upper.size(), 1u) << s;
         for (const AnimEntry& e : MAN_ALL) {
             std::string n = e.name;
             if (n == "xuanzhuan" || n.substr(n.find_last_not_of("0123456789") + 1) != s) continue;
-            auto whole = showing(drawn("man_all", e), {std::string("all_torso") + s + "_g0.png"});
+            auto whole =
+                showing(drawn("man_all_g0", e), {std::string("all_torso") + s + "_g0.png"});
             ASSERT_EQ(whole.size(), 1u) << n;
             engine::Vec2 a = torsoCentre(upper), b = torsoCentre(whole);
             EXPECT_NEAR(a.x, b.x, 3) << n;
@@ -421,8 +422,8 @@ TEST_F(DrawnArmatureTest, HeadsAreDrawnUnmirrored) {
         const char* prefix;
         std::vector<AnimEntry> entries;
     } CASES[] = {
-        {"man", "man_head", {MAN_UP.begin(), MAN_UP.end()}},
-        {"man_all", "all_head", {MAN_ALL.begin(), MAN_ALL.end()}},
+        {"man_g0", "man_head", {MAN_UP.begin(), MAN_UP.end()}},
+        {"man_all_g0", "all_head", {MAN_ALL.begin(), MAN_ALL.end()}},
     };
     for (const auto& c : CASES) {
         for (const AnimEntry& e : c.entries) {
@@ -477,7 +478,7 @@ TEST_F(ResourceTest, HeadsFaceLeft) {
         return n;
     };
     float c, sym;
-    for (const char* look : {"g0", "g1", "g2", "hero"}) {
+    for (const char* look : {"g0", "g1", "g2", "hero", "neutral"}) {
         std::string L = look;
         ASSERT_GT(eyes("man_head3_" + L + ".png", c, sym), 10);
         EXPECT_LT(c, -6) << "side view eye is not on the left";

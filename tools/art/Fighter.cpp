@@ -108,17 +108,21 @@ const Dir& dirOf(const std::string& suffix) {
     std::exit(1);
 }
 
-// Look variants: the three team colours and the hero (team 0 plus a gold
-// star on the headband and gold knot tails).
+// Look variants: the three team colours, the hero (team 0 plus a gold star
+// on the headband and gold knot tails) and a neutral look that names no team,
+// shown by the plain armature names (which every fighter gets until the game
+// picks a look).
 struct Variant {
     const char* tag;
     Rgb shirt;
     bool hero;
 };
-const Variant VARIANTS[4] = {{"g0", GROUP[0], false},
-                             {"g1", GROUP[1], false},
-                             {"g2", GROUP[2], false},
-                             {"hero", GROUP[0], true}};
+constexpr int LOOKS = 5, NEUTRAL = 4;
+const Variant VARIANTS[LOOKS] = {{"g0", GROUP[0], false},
+                                 {"g1", GROUP[1], false},
+                                 {"g2", GROUP[2], false},
+                                 {"hero", GROUP[0], true},
+                                 {"neutral", Rgb::bytes(196, 206, 226), false}};
 
 // ---- drawing the parts (cairo space: y down) ----
 
@@ -667,8 +671,8 @@ Armature variantOf(const Armature& base, const std::string& name, const std::str
 }
 
 void addVariants(ArmatureFile& file, const Armature& base, const char* name) {
-    file.armatures.push_back(variantOf(base, name, "g0"));
-    for (int v = 0; v < 4; ++v) {
+    file.armatures.push_back(variantOf(base, name, VARIANTS[NEUTRAL].tag));
+    for (int v = 0; v < NEUTRAL; ++v) {
         std::string n = std::string(name) + "_" + VARIANTS[v].tag;
         file.armatures.push_back(variantOf(base, n, VARIANTS[v].tag));
     }
@@ -677,7 +681,7 @@ void addVariants(ArmatureFile& file, const Armature& base, const char* name) {
 void drawPartSheets(std::vector<Sheet>& sheets, const char* prefix, int torsoSheetA,
                     int torsoSheetB) {
     for (const Dir& d : DIRS) {
-        for (int v = 0; v < 4; ++v) {
+        for (int v = 0; v < LOOKS; ++v) {
             std::string tag = VARIANTS[v].tag;
             std::string head = frameName(prefix, "head", &d, true);
             head.replace(head.find("{v}"), 3, tag);
