@@ -15,6 +15,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameApplication.h"
 #include "game/data/PlatformBridge.h"
+#include "game/ui/lobby/ScreenFlow.h"
 #include "host/android/MainThreadQueue.h"
 
 namespace {
@@ -67,6 +68,7 @@ JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppRenderer_nativeInit(JNIEnv*, jcl
     if (!application) {
         director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
         application = new GameApplication();
+        ScreenFlow::install(*application);
         if (application->run() != 0) engine::log("android: launch failed");
         return;
     }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include "host/desktop/StartScreen.h"
+
 namespace {
 
 bool toLong(const char* text, long min, long max, long& out) {
@@ -56,6 +58,11 @@ const Flag FLAGS[] = {
     {"--demo", nullptr, switchOn(&CommandLine::demo)},
     {"--no-host", nullptr, switchOn(&CommandLine::noHost)},
     {"--fullscreen", nullptr, switchOn(&CommandLine::fullscreen)},
+    {"--screen", StartScreen::names(),
+     [](CommandLine& c, const char* v) {
+         c.screen = v;
+         return StartScreen::isKnown(c.screen);
+     }},
     {"--battle", "single or multi",
      [](CommandLine& c, const char* v) {
          c.battle = v;
@@ -135,6 +142,8 @@ const char* CommandLine::usage() {
            "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --speed N              game frames per presented frame (default 1)\n"
            "  --demo                 show the engine demo scene\n"
+           "  --screen NAME          first screen: title (default), lobby, skills, talents,\n"
+           "                         skill-info, rename, shop or award\n"
            "  --no-host              run without the stand-in advertising, shop and social\n"
            "                         services (as on a device without them)\n"
            "  --trace-input FILE     log touches, pad events and window changes to FILE (window)\n"

@@ -26,6 +26,7 @@
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/HostShutdown.h"
 #include "host/desktop/HostStandIn.h"
+#include "host/desktop/StartScreen.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
@@ -58,6 +59,8 @@ bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
          [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
     // The title screen first, the lobby after a battle; modes below may replace the first.
     ScreenFlow::install(app);
+    if (StartScreen::Creator first = StartScreen::creator(options.screen))
+        app.setTitleSceneCreator(first);
     installHost(options);
     if (options.demo) {
         app.setTitleSceneCreator([trace] {

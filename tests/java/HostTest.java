@@ -39,6 +39,8 @@ public final class HostTest {
         AppRenderer.nativeInit(1280, 720);
         frames(3);
         int adCommands = AdController.commands.size();
+        check(AdController.commands.equals(List.of(2, 0)),
+                "the title screen preloads an interstitial, then a video");
 
         // Callbacks from another thread wait for the game's next frame.
         fromOtherThread(() -> AdController.adListener(1));

@@ -43,6 +43,7 @@ bool Rename::init() {
     if (!editBox_) return false;
     editBox_->setPosition(240, 130);
     editBox_->setFont("Arial", 34);
+    editBox_->setFontColor(engine::Color3B{40, 44, 70});  // dark on the light field
     editBox_->setPlaceholder("");
     editBox_->setMaxLength(MAX_CHARACTERS);
     editBox_->setReturnType(engine::RETURN_DONE);
