@@ -112,11 +112,12 @@ Canvas mask() {
     return c;
 }
 
-// The text field of the rename dialog: dark, so that the white text reads.
+// The text field of the rename dialog: a light box (the dialog writes dark
+// text on it).
 Canvas maskField() {
     Canvas c(40, 40);
     c.roundRect(1, 1, 38, 38, 8);
-    c.fillFlat(Rgb{0.04, 0.06, 0.16}, 0.9);
+    c.fillFlat(Rgb::bytes(246, 248, 255));
     c.roundRect(1, 1, 38, 38, 8);
     c.stroke(NAVY_LIGHT, 2);
     return c;
