@@ -62,6 +62,7 @@ void ArmaturePlayer::bind(ArmatureNode* node, std::shared_ptr<const ArmatureData
     data_ = std::move(data);
     frameRate_ = frameRate > 0 ? frameRate : 30;
     shown_.clear();
+    posesStale_ = false;
     if (data_)
         for (const BoneData& bone : data_->bones) shown_.push_back(bone.pose);
 }
@@ -85,7 +86,7 @@ bool ArmaturePlayer::playByIndex(int index, int blendFrames, int loop) {
 
 bool ArmaturePlayer::start(int index, int blendFrames, int loop) {
     const AnimationData& anim = data_->animations[std::size_t(index)];
-    blendFrom_ = shown_;
+    blendFrom_ = poses();
     animation_ = index;
     frame_ = 0;
     loop_ = loop < 0 ? anim.loop : loop > 0;
@@ -95,7 +96,7 @@ bool ArmaturePlayer::start(int index, int blendFrames, int loop) {
     paused_ = false;
     elapsed_ = 0;
     ++generation_;
-    evaluate();
+    posesStale_ = true;
     return true;
 }
 
@@ -170,22 +171,23 @@ void ArmaturePlayer::stepFrame() {
     const int count = frameCount();
     if (frame_ + 1 < count) {
         ++frame_;
-        evaluate();
+        posesStale_ = true;
         return;
     }
     if (loop_) {
         frame_ = 0;
-        evaluate();
+        posesStale_ = true;
         notify(MOVEMENT_LOOP_COMPLETE);
         return;
     }
     state_ = STATE_COMPLETE;
     blendDone_ = blendFrames_;  // a finished animation shows its own last pose
-    evaluate();
+    posesStale_ = true;
     notify(MOVEMENT_COMPLETE);
 }
 
-void ArmaturePlayer::evaluate() {
+void ArmaturePlayer::evaluate() const {
+    posesStale_ = false;
     if (!data_ || animation_ < 0) return;
     const AnimationData& anim = data_->animations[std::size_t(animation_)];
     // Built in place: nothing below reads the pose shown before, and reusing

@@ -79,8 +79,12 @@ public:
 
     // Advances by `dt` seconds; the node calls it from update().
     void advance(float dt);
-    // The pose of every bone as shown now (bone order of the data).
-    const std::vector<BonePose>& poses() const { return shown_; }
+    // The pose of every bone as shown now (bone order of the data). Worked
+    // out when asked for: a frame that nobody draws costs no pose.
+    const std::vector<BonePose>& poses() const {
+        if (posesStale_) evaluate();
+        return shown_;
+    }
 
 private:
     friend class ArmatureNode;
@@ -90,7 +94,7 @@ private:
     void bind(ArmatureNode* node, std::shared_ptr<const ArmatureData> data, float frameRate);
     bool start(int index, int blendFrames, int loop);
     void stepFrame();
-    void evaluate();
+    void evaluate() const;
     void notify(MovementEvent event);
     void reportUnknown(const std::string& name);
 
@@ -106,7 +110,10 @@ private:
     int blendFrames_ = 0;
     int blendDone_ = 0;
     std::vector<BonePose> blendFrom_;
-    std::vector<BonePose> shown_;
+    // The pose for the current state, rebuilt from that state alone by
+    // evaluate(); posesStale_ marks it as not rebuilt since the state moved.
+    mutable std::vector<BonePose> shown_;
+    mutable bool posesStale_ = false;
     uint64_t generation_ = 0;  // bumped by play(); a handler's play() ends the step
     MovementHandler handler_;
     std::vector<std::pair<std::string, MovementHandler>> namedHandlers_;
