@@ -67,15 +67,17 @@ double tri(double x) {
 
 // ---- drawings ----
 
+// Light over the body must not hide it: glows stay half transparent.
 void glowDisc(Canvas& c, Rgb colour) {
-    c.glow(c.width() / 2.0, c.height() / 2.0, c.width() / 2.0, colour, 0.85);
+    c.glow(c.width() / 2.0, c.height() / 2.0, c.width() / 2.0, colour, 0.5);
 }
 
 void plus(Canvas& c, Rgb colour) {
     double w = c.width();
-    c.roundRect(w * 0.36, w * 0.08, w * 0.28, w * 0.84, w * 0.1);
-    c.roundRect(w * 0.08, w * 0.36, w * 0.84, w * 0.28, w * 0.1);
-    c.fillShaded(colour, 2);
+    c.glow(w / 2, w / 2, w / 2, colour, 0.7);
+    c.roundRect(w * 0.38, w * 0.12, w * 0.24, w * 0.76, w * 0.08);
+    c.roundRect(w * 0.12, w * 0.38, w * 0.76, w * 0.24, w * 0.08);
+    c.fillShaded(colour.lighter(0.55), 1.5);
 }
 
 void shieldBubble(Canvas& c) {
@@ -113,7 +115,7 @@ void column(Canvas& c) {
     double w = c.width(), h = c.height();
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.2, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.95, 0.6, 0.6);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.2, 0);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, g);
@@ -214,7 +216,7 @@ void tornado(Canvas& c) {
 void fighterEffects(Output& out) {
     Sheet s0("animate/effect/effect0"), s1("animate/effect/effect1"), s2("animate/effect/effect2");
     glowDisc(s0.add("fx_heal_glow.png", 110, 110), Rgb::bytes(90, 255, 120));
-    plus(s0.add("fx_heal_plus.png", 20, 20), Rgb::bytes(80, 230, 100));
+    plus(s0.add("fx_heal_plus.png", 24, 24), Rgb::bytes(80, 230, 100));
     shieldBubble(s0.add("fx_shield.png", 120, 130));
     column(s1.add("fx_up_column.png", 80, 150));
     ellipseRing(s1.add("fx_up_ring.png", 120, 44), GOLD, 6);
