@@ -23,6 +23,10 @@ namespace {
 
 using namespace palette;
 
+// Every effect armature but the announcements has a 200 x 200 box; each
+// animation's root bone sits at its anchor in it.
+constexpr float BOX = 200;
+
 // Keys every `step` frames (and on the last frame) from a function of the
 // animation's progress 0..1.
 void sampled(Track& t, int frames, int step, const std::function<Pose(double)>& at01) {
@@ -213,6 +217,173 @@ void tornado(Canvas& c) {
 
 // ---- the fighter's effect layers ----
 
+// Heal: a green glow with crosses rising through it.
+void addHeal(Armature& a) {
+    a.bones.push_back(rootBone("heal"));
+    a.bones.push_back(child("heal_glow", "heal", 0));
+    for (int i = 0; i < 4; ++i)
+        a.bones.push_back(child("heal_plus" + std::to_string(i), "heal", 1));
+    Animation an{"tx_jiaxue", 30, true, 0, {}};
+    an.track("heal").keys = {at(0, onBody(0.42f * BOX, 0.28f * BOX))};
+    sampled(an.track("heal_glow"), 30, 3,
+            [](double t) { return full(0, 40, 1, float(150 + 80 * tri(t))); });
+    for (int i = 0; i < 4; ++i) {
+        double phase = i / 4.0;
+        float x = float(-22 + i * 15 - (i % 2) * 8);
+        sampled(an.track("heal_plus" + std::to_string(i)), 30, 2, [=](double t) {
+            double u = std::fmod(t + phase, 1.0);
+            return full(x, float(10 + 75 * u), 1, float(255 * std::sin(M_PI * u)));
+        });
+        show(an, "heal_plus" + std::to_string(i), "fx_heal_plus.png");
+    }
+    show(an, "heal_glow", "fx_heal_glow.png");
+    a.animations.push_back(an);
+}
+
+// Shield: a pulsing hexagonal bubble around the body.
+void addShield(Armature& a) {
+    a.bones.push_back(rootBone("dun"));
+    a.bones.push_back(child("dun_bubble", "dun", 0));
+    Animation an{"tx_dun", 24, true, 0, {}};
+    an.track("dun").keys = {at(0, onBody(0.5f * BOX, 0.3f * BOX))};
+    sampled(an.track("dun_bubble"), 24, 3, [](double t) {
+        return full(0, 42, float(1 + 0.05 * tri(t)), float(200 + 55 * tri(t)));
+    });
+    show(an, "dun_bubble", "fx_shield.png");
+    a.animations.push_back(an);
+}
+
+// Level-up: a golden column, a widening ring and the words, then gone.
+void addLevelUp(Armature& a) {
+    a.bones.push_back(rootBone("up"));
+    a.bones.push_back(child("up_ring", "up", 0));
+    a.bones.push_back(child("up_column", "up", 1));
+    a.bones.push_back(child("up_text", "up", 3));
+    for (int i = 0; i < 3; ++i) a.bones.push_back(child("up_star" + std::to_string(i), "up", 2));
+    a.bones.back().z = 2;
+    for (Bone& b : a.bones)
+        if (b.name == "up_column") b.anchorY = 0;
+    Animation an{"shengji", 36, false, 0, {}};
+    an.track("up").keys = {at(0, onBody(0.45f * BOX, 0.4f * BOX))};
+    an.track("up_ring").keys = {at(0, full(0, 0, 0.3f, 255)), at(18, full(0, 0, 1.4f, 0)),
+                                at(35, full(0, 0, 1.4f, 0))};
+    Pose c0 = full(0, -6, 1, 0);
+    c0.scaleX = 0.2f;
+    Pose c1 = full(0, -6, 1, 255);
+    Pose c2 = full(0, -6, 1, 0);
+    c2.scaleX = 0.5f;
+    an.track("up_column").keys = {at(0, c0), at(6, c1), at(24, c1), at(35, c2)};
+    an.track("up_text").keys = {at(0, full(0, 85, 0.6f, 0)), at(6, full(0, 100, 1.1f, 255)),
+                                at(9, full(0, 102, 1, 255)), at(27, full(0, 112, 1, 255)),
+                                at(35, full(0, 118, 1, 0))};
+    for (int i = 0; i < 3; ++i) {
+        float x = float(-26 + 26 * i);
+        an.track("up_star" + std::to_string(i)).keys = {at(0, full(x, 10, 0.5f, 0)),
+                                                        at(8 + 3 * i, full(x, 50 + 8 * i, 1, 255)),
+                                                        at(35, full(x, 80 + 8 * i, 0.6f, 0))};
+        show(an, "up_star" + std::to_string(i), "fx_up_star.png");
+    }
+    show(an, "up_ring", "fx_up_ring.png");
+    show(an, "up_column", "fx_up_column.png");
+    show(an, "up_text", "fx_up_text.png");
+    a.animations.push_back(an);
+}
+
+// Pickup attraction: a bright ring closing in, with sparks.
+void addEat(Armature& a) {
+    a.bones.push_back(rootBone("eat"));
+    a.bones.push_back(child("eat_ring", "eat", 0));
+    for (int i = 0; i < 4; ++i) a.bones.push_back(child("eat_spark" + std::to_string(i), "eat", 1));
+    Animation an{"eat", 14, false, 0, {}};
+    an.track("eat").keys = {at(0, onBody(0.43f * BOX, 0.5f * BOX))};
+    an.track("eat_ring").keys = {at(0, full(0, 6, 1.5f, 0)), at(5, full(0, 6, 1.1f, 230)),
+                                 at(13, full(0, 6, 0.5f, 0))};
+    for (int i = 0; i < 4; ++i) {
+        double ang = i * M_PI / 2 + M_PI / 4;
+        float x0 = float(46 * std::cos(ang)), y0 = float(30 + 36 * std::sin(ang));
+        an.track("eat_spark" + std::to_string(i)).keys = {
+            at(0, full(x0, y0, 0.6f, 0)), at(5, full(x0 * 0.6f, 30 + (y0 - 30) * 0.6f, 1, 255)),
+            at(13, full(0, 30, 0.4f, 0))};
+        show(an, "eat_spark" + std::to_string(i), "fx_eat_spark.png");
+    }
+    show(an, "eat_ring", "fx_eat_ring.png");
+    a.animations.push_back(an);
+}
+
+// The thrown hammer spins.
+void addHammer(Armature& a) {
+    a.bones.push_back(rootBone("hammer"));
+    a.bones.push_back(child("hammer_head", "hammer", 0));
+    Animation an{"chuizi", 10, true, 0, {}};
+    an.track("hammer").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
+    an.track("hammer_head").keys = {at(0, rot(0)), at(9, rot(-324))};
+    show(an, "hammer_head", "out_hammer.png");
+    a.animations.push_back(an);
+}
+
+// The bomb in flight wobbles, its fuse sparkling.
+void addBomb(Armature& a) {
+    a.bones.push_back(rootBone("bomb"));
+    a.bones.push_back(child("bomb_body", "bomb", 0));
+    a.bones.push_back(child("bomb_spark", "bomb_body", 1));
+    Animation an{"zhadan", 16, true, 0, {}};
+    an.track("bomb").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
+    an.track("bomb_body").keys = {at(0, rot(-10)), at(8, rot(10)), at(15, rot(-8))};
+    sampled(an.track("bomb_spark"), 16, 2,
+            [](double t) { return full(22, 26, float(0.7 + 0.6 * tri(t * 4)), 255); });
+    show(an, "bomb_body", "out_bomb.png");
+    show(an, "bomb_spark", "out_spark.png");
+    a.animations.push_back(an);
+}
+
+// The explosion: a flash, a shock ring and smoke, then gone.
+void addBlast(Armature& a) {
+    a.bones.push_back(rootBone("boom"));
+    a.bones.push_back(child("boom_ring", "boom", 0));
+    a.bones.push_back(child("boom_flash", "boom", 2));
+    for (int i = 0; i < 5; ++i)
+        a.bones.push_back(child("boom_smoke" + std::to_string(i), "boom", 1));
+    Animation an{"baozha", 24, false, 0, {}};
+    an.track("boom").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
+    an.track("boom_flash").keys = {at(0, full(0, 0, 0.2f, 255)), at(5, full(0, 0, 1.05f, 255)),
+                                   at(14, full(0, 0, 1.0f, 120)), at(23, full(0, 0, 0.9f, 0))};
+    an.track("boom_ring").keys = {at(0, full(0, 0, 0.3f, 255)), at(12, full(0, 0, 1.25f, 0)),
+                                  at(23, full(0, 0, 1.25f, 0))};
+    for (int i = 0; i < 5; ++i) {
+        double ang = i * 2 * M_PI / 5 + 0.3;
+        float x = float(70 * std::cos(ang)), y = float(60 * std::sin(ang));
+        an.track("boom_smoke" + std::to_string(i)).keys = {
+            at(0, full(x * 0.2f, y * 0.2f, 0.6f, 0)), at(6, full(x * 0.7f, y * 0.7f, 1.2f, 230)),
+            at(23, full(x, y + 20, 1.5f, 0))};
+        show(an, "boom_smoke" + std::to_string(i), "out_smoke.png");
+    }
+    show(an, "boom_flash", "out_blast.png");
+    show(an, "boom_ring", "out_ring.png");
+    a.animations.push_back(an);
+}
+
+// The tornado: two swirling layers.
+void addTornado(Armature& a) {
+    a.bones.push_back(rootBone("wind"));
+    for (int i = 0; i < 2; ++i)
+        a.bones.push_back(child("wind_body" + std::to_string(i), "wind", i));
+    for (Bone& b : a.bones)
+        if (b.name.rfind("wind_body", 0) == 0) b.anchorY = 0;
+    Animation an{"tx_ljf", 12, true, 0, {}};
+    an.track("wind").keys = {at(0, pos(0.46f * BOX, 0.22f * BOX))};
+    for (int i = 0; i < 2; ++i) {
+        double phase = i * 0.5;
+        sampled(an.track("wind_body" + std::to_string(i)), 12, 2, [=](double t) {
+            double u = std::fmod(t + phase, 1.0);
+            Pose p = full(float(6 * std::sin(2 * M_PI * u)), 0, 1, i ? 170.0f : 255.0f);
+            p.scaleX = float(std::cos(2 * M_PI * u) * (i ? -0.9 : 1.0));
+            return p;
+        });
+        show(an, "wind_body" + std::to_string(i), "out_tornado.png");
+    }
+    a.animations.push_back(an);
+}
+
 void fighterEffects(Output& out) {
     Sheet s0("animate/effect/effect0"), s1("animate/effect/effect1"), s2("animate/effect/effect2");
     glowDisc(s0.add("fx_heal_glow.png", 110, 110), Rgb::bytes(90, 255, 120));
@@ -229,99 +400,11 @@ void fighterEffects(Output& out) {
     sparkle(s2.add("fx_eat_spark.png", 18, 18), Rgb::bytes(255, 240, 120));
     for (const Sheet* s : {&s0, &s1, &s2}) s->write(out);
 
-    const float BOX = 200;
     Armature a{"effect", BOX, BOX, {}, {}};
-    // Heal: a green glow with crosses rising through it.
-    {
-        a.bones.push_back(rootBone("heal"));
-        a.bones.push_back(child("heal_glow", "heal", 0));
-        for (int i = 0; i < 4; ++i)
-            a.bones.push_back(child("heal_plus" + std::to_string(i), "heal", 1));
-        Animation an{"tx_jiaxue", 30, true, 0, {}};
-        an.track("heal").keys = {at(0, onBody(0.42f * BOX, 0.28f * BOX))};
-        sampled(an.track("heal_glow"), 30, 3,
-                [](double t) { return full(0, 40, 1, float(150 + 80 * tri(t))); });
-        for (int i = 0; i < 4; ++i) {
-            double phase = i / 4.0;
-            float x = float(-22 + i * 15 - (i % 2) * 8);
-            sampled(an.track("heal_plus" + std::to_string(i)), 30, 2, [=](double t) {
-                double u = std::fmod(t + phase, 1.0);
-                return full(x, float(10 + 75 * u), 1, float(255 * std::sin(M_PI * u)));
-            });
-            show(an, "heal_plus" + std::to_string(i), "fx_heal_plus.png");
-        }
-        show(an, "heal_glow", "fx_heal_glow.png");
-        a.animations.push_back(an);
-    }
-    // Shield: a pulsing hexagonal bubble around the body.
-    {
-        a.bones.push_back(rootBone("dun"));
-        a.bones.push_back(child("dun_bubble", "dun", 0));
-        Animation an{"tx_dun", 24, true, 0, {}};
-        an.track("dun").keys = {at(0, onBody(0.5f * BOX, 0.3f * BOX))};
-        sampled(an.track("dun_bubble"), 24, 3, [](double t) {
-            return full(0, 42, float(1 + 0.05 * tri(t)), float(200 + 55 * tri(t)));
-        });
-        show(an, "dun_bubble", "fx_shield.png");
-        a.animations.push_back(an);
-    }
-    // Level-up: a golden column, a widening ring and the words, then gone.
-    {
-        a.bones.push_back(rootBone("up"));
-        a.bones.push_back(child("up_ring", "up", 0));
-        a.bones.push_back(child("up_column", "up", 1));
-        a.bones.push_back(child("up_text", "up", 3));
-        for (int i = 0; i < 3; ++i)
-            a.bones.push_back(child("up_star" + std::to_string(i), "up", 2));
-        a.bones.back().z = 2;
-        for (Bone& b : a.bones)
-            if (b.name == "up_column") b.anchorY = 0;
-        Animation an{"shengji", 36, false, 0, {}};
-        an.track("up").keys = {at(0, onBody(0.45f * BOX, 0.4f * BOX))};
-        an.track("up_ring").keys = {at(0, full(0, 0, 0.3f, 255)), at(18, full(0, 0, 1.4f, 0)),
-                                    at(35, full(0, 0, 1.4f, 0))};
-        Pose c0 = full(0, -6, 1, 0);
-        c0.scaleX = 0.2f;
-        Pose c1 = full(0, -6, 1, 255);
-        Pose c2 = full(0, -6, 1, 0);
-        c2.scaleX = 0.5f;
-        an.track("up_column").keys = {at(0, c0), at(6, c1), at(24, c1), at(35, c2)};
-        an.track("up_text").keys = {at(0, full(0, 85, 0.6f, 0)), at(6, full(0, 100, 1.1f, 255)),
-                                    at(9, full(0, 102, 1, 255)), at(27, full(0, 112, 1, 255)),
-                                    at(35, full(0, 118, 1, 0))};
-        for (int i = 0; i < 3; ++i) {
-            float x = float(-26 + 26 * i);
-            an.track("up_star" + std::to_string(i)).keys = {
-                at(0, full(x, 10, 0.5f, 0)), at(8 + 3 * i, full(x, 50 + 8 * i, 1, 255)),
-                at(35, full(x, 80 + 8 * i, 0.6f, 0))};
-            show(an, "up_star" + std::to_string(i), "fx_up_star.png");
-        }
-        show(an, "up_ring", "fx_up_ring.png");
-        show(an, "up_column", "fx_up_column.png");
-        show(an, "up_text", "fx_up_text.png");
-        a.animations.push_back(an);
-    }
-    // Pickup attraction: a bright ring closing in, with sparks.
-    {
-        a.bones.push_back(rootBone("eat"));
-        a.bones.push_back(child("eat_ring", "eat", 0));
-        for (int i = 0; i < 4; ++i)
-            a.bones.push_back(child("eat_spark" + std::to_string(i), "eat", 1));
-        Animation an{"eat", 14, false, 0, {}};
-        an.track("eat").keys = {at(0, onBody(0.43f * BOX, 0.5f * BOX))};
-        an.track("eat_ring").keys = {at(0, full(0, 6, 1.5f, 0)), at(5, full(0, 6, 1.1f, 230)),
-                                     at(13, full(0, 6, 0.5f, 0))};
-        for (int i = 0; i < 4; ++i) {
-            double ang = i * M_PI / 2 + M_PI / 4;
-            float x0 = float(46 * std::cos(ang)), y0 = float(30 + 36 * std::sin(ang));
-            an.track("eat_spark" + std::to_string(i)).keys = {
-                at(0, full(x0, y0, 0.6f, 0)), at(5, full(x0 * 0.6f, 30 + (y0 - 30) * 0.6f, 1, 255)),
-                at(13, full(0, 30, 0.4f, 0))};
-            show(an, "eat_spark" + std::to_string(i), "fx_eat_spark.png");
-        }
-        show(an, "eat_ring", "fx_eat_ring.png");
-        a.animations.push_back(an);
-    }
+    addHeal(a);
+    addShield(a);
+    addLevelUp(a);
+    addEat(a);
     ArmatureFile file{"animate/effect/effect", {"effect0", "effect1", "effect2"}, {a}};
     file.write(out);
 }
@@ -339,74 +422,11 @@ void weaponEffects(Output& out) {
     tornado(s.add("out_tornado.png", 90, 120));
     s.write(out);
 
-    const float BOX = 200;
     Armature a{"effect_out", BOX, BOX, {}, {}};
-    {
-        a.bones.push_back(rootBone("hammer"));
-        a.bones.push_back(child("hammer_head", "hammer", 0));
-        Animation an{"chuizi", 10, true, 0, {}};
-        an.track("hammer").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
-        an.track("hammer_head").keys = {at(0, rot(0)), at(9, rot(-324))};
-        show(an, "hammer_head", "out_hammer.png");
-        a.animations.push_back(an);
-    }
-    {
-        a.bones.push_back(rootBone("bomb"));
-        a.bones.push_back(child("bomb_body", "bomb", 0));
-        a.bones.push_back(child("bomb_spark", "bomb_body", 1));
-        Animation an{"zhadan", 16, true, 0, {}};
-        an.track("bomb").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
-        an.track("bomb_body").keys = {at(0, rot(-10)), at(8, rot(10)), at(15, rot(-8))};
-        sampled(an.track("bomb_spark"), 16, 2,
-                [](double t) { return full(22, 26, float(0.7 + 0.6 * tri(t * 4)), 255); });
-        show(an, "bomb_body", "out_bomb.png");
-        show(an, "bomb_spark", "out_spark.png");
-        a.animations.push_back(an);
-    }
-    {
-        a.bones.push_back(rootBone("boom"));
-        a.bones.push_back(child("boom_ring", "boom", 0));
-        a.bones.push_back(child("boom_flash", "boom", 2));
-        for (int i = 0; i < 5; ++i)
-            a.bones.push_back(child("boom_smoke" + std::to_string(i), "boom", 1));
-        Animation an{"baozha", 24, false, 0, {}};
-        an.track("boom").keys = {at(0, pos(0.5f * BOX, 0.5f * BOX))};
-        an.track("boom_flash").keys = {at(0, full(0, 0, 0.2f, 255)), at(5, full(0, 0, 1.05f, 255)),
-                                       at(14, full(0, 0, 1.0f, 120)), at(23, full(0, 0, 0.9f, 0))};
-        an.track("boom_ring").keys = {at(0, full(0, 0, 0.3f, 255)), at(12, full(0, 0, 1.25f, 0)),
-                                      at(23, full(0, 0, 1.25f, 0))};
-        for (int i = 0; i < 5; ++i) {
-            double ang = i * 2 * M_PI / 5 + 0.3;
-            float x = float(70 * std::cos(ang)), y = float(60 * std::sin(ang));
-            an.track("boom_smoke" + std::to_string(i)).keys = {
-                at(0, full(x * 0.2f, y * 0.2f, 0.6f, 0)),
-                at(6, full(x * 0.7f, y * 0.7f, 1.2f, 230)), at(23, full(x, y + 20, 1.5f, 0))};
-            show(an, "boom_smoke" + std::to_string(i), "out_smoke.png");
-        }
-        show(an, "boom_flash", "out_blast.png");
-        show(an, "boom_ring", "out_ring.png");
-        a.animations.push_back(an);
-    }
-    {
-        a.bones.push_back(rootBone("wind"));
-        for (int i = 0; i < 2; ++i)
-            a.bones.push_back(child("wind_body" + std::to_string(i), "wind", i));
-        for (Bone& b : a.bones)
-            if (b.name.rfind("wind_body", 0) == 0) b.anchorY = 0;
-        Animation an{"tx_ljf", 12, true, 0, {}};
-        an.track("wind").keys = {at(0, pos(0.46f * BOX, 0.22f * BOX))};
-        for (int i = 0; i < 2; ++i) {
-            double phase = i * 0.5;
-            sampled(an.track("wind_body" + std::to_string(i)), 12, 2, [=](double t) {
-                double u = std::fmod(t + phase, 1.0);
-                Pose p = full(float(6 * std::sin(2 * M_PI * u)), 0, 1, i ? 170.0f : 255.0f);
-                p.scaleX = float(std::cos(2 * M_PI * u) * (i ? -0.9 : 1.0));
-                return p;
-            });
-            show(an, "wind_body" + std::to_string(i), "out_tornado.png");
-        }
-        a.animations.push_back(an);
-    }
+    addHammer(a);
+    addBomb(a);
+    addBlast(a);
+    addTornado(a);
     ArmatureFile file{"animate/effect_out/effect_out", {"effect_out0"}, {a}};
     file.write(out);
 }
@@ -495,7 +515,6 @@ void loadingSpinner(Output& out) {
         t.text("Loading...", 80, 17, 22, WHITE, NAVY, 2.5);
     }
     s.write(out);
-    const float BOX = 200;
     Armature a{"LoadingAnim", BOX, BOX, {}, {}};
     a.bones.push_back(rootBone("spin"));
     for (int i = 0; i < 8; ++i) a.bones.push_back(child("dot" + std::to_string(i), "spin", 0));
