@@ -10,8 +10,10 @@
 #include "engine/director/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteBatch.h"
+#include "game/app/EventArgs.h"
 #include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/fighters/PlayerBase.h"
+#include "game/battle/fighters/PlayerCommand.h"
 #include "tests/game/battle/fighters/FighterArmatures.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 
@@ -444,6 +446,64 @@ TEST_F(FighterAnimatorTest, OverlappingInvulnerabilitiesBlinkUntilTheLastEnds) {
     driver.advanceSeconds(0.5);
     EXPECT_EQ(f->upArmature->getOpacity(), 255);
     f->removeFromParent();
+}
+
+// The same rule through the real buffs: a computer fighter walks, punches,
+// is punched, knocked down, rolls and dies, and at every frame exactly one of
+// the two sets is visible.
+class AnimatedArenaTest : public ArenaTest {
+protected:
+    FighterArmatures armatures;
+
+    // Runs the fighter's first step for `frames` frames, checking the rule at
+    // each; the visible set at the end (true: the whole body).
+    bool runFrames(PlayerBase* f, int frames, const char* phase) {
+        for (int i = 0; i < frames; ++i) {
+            f->step1(DT);
+            EXPECT_NE(halvesShown(f), wholeShown(f)) << phase << " frame " << i;
+        }
+        return wholeShown(f);
+    }
+    static EventArgs damage(float att) {
+        EventArgs args;
+        args.setFloat("att", att);
+        return args;
+    }
+};
+
+TEST_F(AnimatedArenaTest, RealMovesNeverShowBothSets) {
+    ASSERT_TRUE(armatures.registered());
+    PlayerBase* f = arena->fighters[1];
+    f->setMoveDir(engine::Vec2(1, 0));
+    f->moving = true;
+    EXPECT_FALSE(runFrames(f, 70, "walking out of the revive's invulnerability"));
+    ASSERT_FALSE(f->invulnerable);
+
+    ASSERT_EQ(f->attackUse->use(), 1);
+    EXPECT_FALSE(runFrames(f, 5, "first punch"));
+    EventArgs light = damage(1);
+    ASSERT_EQ(f->control(CMD_PUNCH1, &light), 1);  // knock-back cancels the punch
+    EXPECT_TRUE(wholeShown(f));
+    EXPECT_TRUE(runFrames(f, 3, "knock-back"));
+    EXPECT_FALSE(runFrames(f, 10, "after the knock-back"));
+
+    ASSERT_EQ(f->control(CMD_PUNCH3, &light), 1);
+    EXPECT_TRUE(runFrames(f, 40, "knock-down"));
+    EXPECT_FALSE(runFrames(f, 40, "after the knock-down, invulnerable"));
+    EXPECT_FALSE(runFrames(f, 5, "invulnerability over"));
+    ASSERT_FALSE(f->invulnerable);
+
+    ASSERT_EQ(f->rollUse->use(), 1);
+    EXPECT_TRUE(runFrames(f, 5, "roll"));
+    EXPECT_FALSE(runFrames(f, 10, "after the roll"));
+
+    EventArgs lethal = damage(1e6f);
+    ASSERT_EQ(f->control(CMD_PUNCH1, &lethal), 1);
+    EXPECT_TRUE(runFrames(f, 30, "dying"));
+    EXPECT_FALSE(f->alive);
+    EXPECT_EQ(playing(f->allArmature).rfind("die", 0), 0u);
+    EXPECT_FALSE(runFrames(f, 60, "revived"));
+    EXPECT_TRUE(f->alive);
 }
 
 }  // namespace
