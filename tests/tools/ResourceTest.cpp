@@ -199,15 +199,19 @@ TEST_F(ResourceTest, ArmatureFilesParseAndShowOnlyTheirOwnFrames) {
         }
         for (const engine::ArmatureData& a : data.armatures) {
             EXPECT_FALSE(a.animations.empty()) << a.name;
-            for (const engine::BoneData& b : a.bones)
-                if (!b.pose.display.empty())
+            for (const engine::BoneData& b : a.bones) {
+                if (!b.pose.display.empty()) {
                     EXPECT_TRUE(frames.count(b.pose.display)) << a.name << ": " << b.pose.display;
+                }
+            }
             for (const engine::AnimationData& an : a.animations)
                 for (const engine::BoneTrack& t : an.tracks)
-                    for (const engine::Keyframe& k : t.keyframes)
-                        if (k.hasDisplay && !k.pose.display.empty())
+                    for (const engine::Keyframe& k : t.keyframes) {
+                        if (k.hasDisplay && !k.pose.display.empty()) {
                             EXPECT_TRUE(frames.count(k.pose.display))
                                 << a.name << "/" << an.name << ": " << k.pose.display;
+                        }
+                    }
         }
     }
 }

@@ -343,8 +343,9 @@ TEST_F(Brain, PropAndSecondSkillDecisionsByDistance) {
             self->think(*self, out, FRAME);
             EXPECT_EQ(out.skills, c.levels[level] == 'x' ? 1 : 0) << c.skill << " at " << level;
             // A kick restarts the roll timer (which at step 7 runs on in the same frame).
-            if (c.skill == 9 && out.skills)
+            if (c.skill == 9 && out.skills) {
                 EXPECT_LE(self->rollTime, FRAME) << "a kick resets the roll";
+            }
         }
     }
 }

@@ -79,7 +79,9 @@ TEST_F(Autopilot, PressesTheReviveButtonOnceTheDyingEnds) {
     while (!hero->alive && frames < 200) {
         match.step();
         ++frames;
-        if (!events.count(EVT_PLAYER_DIE)) EXPECT_EQ(events.count(EVT_PLAYER_RELIVE), 0u);
+        if (!events.count(EVT_PLAYER_DIE)) {
+            EXPECT_EQ(events.count(EVT_PLAYER_RELIVE), 0u);
+        }
     }
     ASSERT_TRUE(hero->alive);
     EXPECT_EQ(events.count(EVT_PLAYER_DIE), 1u);
