@@ -89,6 +89,8 @@ void Player::seeThroughGrass() {
     GameLayer* arena = GameLayer::_instance;
     if (!arena) return;
     engine::Vec2 cell = getIndex();
+    seeThroughCell = cell;
+    hasSeeThroughCell = true;
     int col0 = static_cast<int>(cell.x), row0 = static_cast<int>(cell.y);
     for (int row = row0 - GRASS_RADIUS; row <= row0 + GRASS_RADIUS; ++row) {
         for (int col = col0 - GRASS_RADIUS; col <= col0 + GRASS_RADIUS; ++col) {
@@ -155,10 +157,10 @@ void Player::playerReliveEvt(EventArgs*) {
     revive();
 }
 
-// The grass the hero made see-through where it died would stay so once it
-// comes back elsewhere.
+// The grass the hero made see-through where it last stood alive (a dying
+// hero slides on) would stay so once it comes back elsewhere.
 void Player::revive() {
-    restoreGrassAround(getIndex());
+    if (hasSeeThroughCell) restoreGrassAround(seeThroughCell);
     PlayerBase::revive();
 }
 

@@ -49,6 +49,10 @@ protected:
     Player() = default;
 
 private:
+    // The cell around which grass was last made see-through.
+    engine::Vec2 seeThroughCell;
+    bool hasSeeThroughCell = false;
+
     void seeThroughGrass();
     // Puts back the grass the hero made see-through around its cell.
     void restoreGrassAround(engine::Vec2 cell);

@@ -341,7 +341,8 @@ TEST_F(ArenaTest, GrassLeavesTheBlinkAloneAndIsRestoredWhenTheHeroRevivesElsewhe
     EXPECT_EQ(own->getOpacity(), 127);
     EXPECT_EQ(hero->upArmature->getOpacity(), 100);
 
-    hero->alive = false;  // died in the grass
+    hero->alive = false;                // died in the grass
+    hero->setPosition(630 + 150, 630);  // and slid on while dying
     hero->playerReliveEvt(nullptr);
     EXPECT_NE(hero->getIndex(), engine::Vec2(10, 10));
     EXPECT_EQ(own->getOpacity(), 255);
