@@ -18,12 +18,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: artgen OUT_DIR\n");
         return 2;
     }
-    art::Output out(argv[1]);
+    art::Output out(argv[1], "artgen");
     art::writeArena(out);
     art::writeBattleUi(out);
     art::writeFighters(out);
     art::writeEffects(out);
     art::writeLobby(out);
-    std::printf("artgen: %d files, %d rewritten\n", out.files(), out.written());
+    int stale = out.finish();
+    std::printf("artgen: %d files, %d rewritten, %d stale removed\n", out.files() - 1,
+                out.written(), stale);
     return 0;
 }

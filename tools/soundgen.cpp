@@ -175,13 +175,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: soundgen OUT_DIR\n");
         return 2;
     }
-    art::Output out(argv[1]);
+    art::Output out(argv[1], "soundgen");
     out.write("sound/bg.mp3", art::encodeMp3(lobbyMusic(), true, 128));
     out.write("sound/battle_bg.mp3", art::encodeMp3(battleMusic(), true, 128));
     for (int i = 0; i < 3; ++i)
         out.write("sound/attack_start_0" + std::to_string(i + 1) + ".mp3",
                   art::encodeMp3(punch(i), false, 96));
     out.write("sound/gedang.mp3", art::encodeMp3(clank(), false, 96));
-    std::printf("soundgen: %d files, %d rewritten\n", out.files(), out.written());
+    int stale = out.finish();
+    std::printf("soundgen: %d files, %d rewritten, %d stale removed\n", out.files() - 1,
+                out.written(), stale);
     return 0;
 }

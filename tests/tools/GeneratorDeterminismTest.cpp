@@ -59,6 +59,22 @@ TEST(GeneratorDeterminism, TwoRunsAndTheBuildTreeHashAlike) {
     }
 }
 
+// A resource the previous run wrote and this run no longer makes is removed,
+// so a renamed picture cannot hide a missing one; other files stay.
+TEST(GeneratorDeterminism, RerunRemovesOnlyItsOwnStaleFiles) {
+    testutil::TempDir dir;
+    ASSERT_EQ(run(ARTGEN_EXE, dir.path()), 0);
+    {
+        std::ofstream(dir.file("game/renamed.png")) << "old";
+        std::ofstream(dir.file("hand_written.txt")) << "keep";
+        std::ofstream(dir.file(".artgen.files"), std::ios::app) << "game/renamed.png\n";
+    }
+    ASSERT_EQ(run(ARTGEN_EXE, dir.path()), 0);
+    EXPECT_FALSE(fs::exists(dir.file("game/renamed.png")));
+    EXPECT_TRUE(fs::exists(dir.file("hand_written.txt")));
+    EXPECT_TRUE(fs::exists(dir.file("game/ground.png")));
+}
+
 TEST(GeneratorDeterminism, BadArgumentsFailWithUsage) {
     for (const char* tool : {ARTGEN_EXE, SOUNDGEN_EXE}) {
         std::string cmd = std::string("'") + tool + "' 2> /dev/null";

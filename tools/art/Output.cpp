@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace art {
 
@@ -12,6 +13,7 @@ void Output::write(const std::string& relPath, const std::vector<uint8_t>& bytes
     namespace fs = std::filesystem;
     fs::path path = fs::path(root_) / relPath;
     ++files_;
+    names_.push_back(relPath);
     {
         std::ifstream in(path, std::ios::binary);
         if (in) {
@@ -43,6 +45,26 @@ void Output::write(const std::string& relPath, const std::vector<uint8_t>& bytes
         std::exit(1);
     }
     ++written_;
+}
+
+int Output::finish() {
+    namespace fs = std::filesystem;
+    fs::path manifest = fs::path(root_) / ("." + tool_ + ".files");
+    std::set<std::string> now(names_.begin(), names_.end());
+    int removed = 0;
+    std::ifstream in(manifest);
+    for (std::string line; std::getline(in, line);) {
+        // Only plain relative names inside the root are ever removed.
+        if (line.empty() || line[0] == '/' || line.find("..") != std::string::npos) continue;
+        if (now.count(line)) continue;
+        std::error_code ec;
+        if (fs::remove(fs::path(root_) / line, ec)) ++removed;
+    }
+    in.close();
+    std::string list;
+    for (const std::string& n : now) list += n + "\n";
+    write("." + tool_ + ".files", list);
+    return removed;
 }
 
 void Output::write(const std::string& relPath, const std::string& text) {
