@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -18,6 +21,53 @@ constexpr uint64_t EVICT_AFTER_FRAMES = 90;
 
 SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
+}
+
+// Pixels are RGBA32: the alpha byte is the fourth of each pixel.
+bool isOpaque(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (p[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
+// Variant bits of an image copy made for makeUpright().
+constexpr int FLIP_V = 1, FLIP_U = 2, TRANSPOSE = 4, VARIANTS = 8;
+// How far from screen-aligned a corner may be and still count as aligned:
+// a quarter turn of a node leaves rounding dust in its corners.
+constexpr float ALIGN_EPSILON = 0.01f;
+
+// The image as variant `v` sees it: transposed first, then mirrored.
+SDL_Surface* variantCopy(const SDL_Surface* s, int v) {
+    bool t = v & TRANSPOSE;
+    int w = t ? s->h : s->w, h = t ? s->w : s->h;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!copy) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint32_t*>(copy->pixels) + y * (copy->pitch / 4);
+        for (int x = 0; x < w; ++x) {
+            int ux = (v & FLIP_U) ? w - 1 - x : x, vy = (v & FLIP_V) ? h - 1 - y : y;
+            int ox = t ? vy : ux, oy = t ? ux : vy;
+            row[x] = static_cast<const uint32_t*>(s->pixels)[oy * (s->pitch / 4) + ox];
+        }
+    }
+    return copy;
+}
+
+uint64_t cacheKey(const Texture* texture, int variant) {
+    return texture->id() * VARIANTS + uint64_t(variant);
+}
+
+// Whether any part of the quad's bounds lies inside the design area.
+bool meetsOutput(const DrawQuad& q, Size design) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const Vec2& c : q.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    return maxX > 0 && minX < design.width && maxY > 0 && minY < design.height;
 }
 }  // namespace
 
@@ -59,11 +109,55 @@ void SdlRenderer::appendQuad(const DrawQuad& quad, float sx, float sy, float out
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
-    auto& cached = cache_[texture->id()];
+bool SdlRenderer::makeUpright(DrawQuad& quad, int& variant) {
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vec2& c : quad.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    if (maxX - minX <= ALIGN_EPSILON || maxY - minY <= ALIGN_EPSILON) return false;
+    // Corners in the order the quad is drawn upright: BL, BR, TR, TL (y up).
+    DrawQuad upright = quad;
+    bool taken[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2& c = quad.corners[i];
+        bool left = std::abs(c.x - minX) <= ALIGN_EPSILON,
+             right = std::abs(c.x - maxX) <= ALIGN_EPSILON;
+        bool bottom = std::abs(c.y - minY) <= ALIGN_EPSILON,
+             top = std::abs(c.y - maxY) <= ALIGN_EPSILON;
+        if (left == right || bottom == top) return false;  // not screen-aligned
+        int slot = bottom ? (left ? 0 : 1) : (left ? 3 : 2);
+        if (taken[slot]) return false;
+        taken[slot] = true;
+        upright.corners[slot] = Vec2(left ? minX : maxX, bottom ? minY : maxY);
+        upright.uv[slot] = quad.uv[i];
+    }
+    // Moving right on screen must move along u, moving down along v, both increasing.
+    variant = 0;
+    Vec2* uv = upright.uv;
+    if (uv[3].x == uv[2].x) {
+        variant |= TRANSPOSE;
+        for (int i = 0; i < 4; ++i) uv[i] = Vec2(uv[i].y, uv[i].x);
+    }
+    if (uv[2].x < uv[3].x) {
+        variant |= FLIP_U;
+        for (int i = 0; i < 4; ++i) uv[i].x = 1 - uv[i].x;
+    }
+    if (uv[0].y < uv[3].y) {
+        variant |= FLIP_V;
+        for (int i = 0; i < 4; ++i) uv[i].y = 1 - uv[i].y;
+    }
+    quad = upright;
+    return true;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
+    auto& cached = cache_[cacheKey(texture, variant)];
     cached.lastUsedFrame = frame_;
     if (cached.texture && cached.revision == texture->revision()) return cached.texture;
-    SDL_Surface* pixels = texture->surface();
+    SDL_Surface* variantPixels = variant ? variantCopy(texture->surface(), variant) : nullptr;
+    if (variant && !variantPixels) return nullptr;
+    SDL_Surface* pixels = variant ? variantPixels : texture->surface();
     int w = 0, h = 0;
     if (cached.texture) SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
     if (cached.texture && w == pixels->w && h == pixels->h) {
@@ -73,16 +167,23 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
         cached.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
         if (!cached.texture) {
             log("render: cannot upload texture %s: %s", texture->name().c_str(), SDL_GetError());
+            if (variantPixels) SDL_FreeSurface(variantPixels);
             return nullptr;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
     cached.revision = texture->revision();
+    cached.opaque = isOpaque(pixels);
+    if (variantPixels) SDL_FreeSurface(variantPixels);
     return cached.texture;
 }
 
-void SdlRenderer::flush(SDL_Texture* texture) {
+void SdlRenderer::flush(SDL_Texture* texture, bool opaque) {
     if (indices_.empty()) return;
+    // The blend mode is taken when the call is queued, so it may change per run.
+    if (texture)
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (texture && opaque) ++lastOpaqueCalls_;
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
     ++lastCalls_;
@@ -94,6 +195,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     if (!renderer_) return;
     ++frame_;
     lastCalls_ = 0;
+    lastOpaqueCalls_ = 0;
     Size out = outputSize();
     float sx = designSize.width > 0 ? out.width / designSize.width : 1.0f;
     float sy = designSize.height > 0 ? out.height / designSize.height : 1.0f;
@@ -101,18 +203,30 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     SDL_RenderClear(renderer_);
 
     const Texture* runTexture = nullptr;
+    int runVariant = 0;
     SDL_Texture* runSdl = nullptr;
-    for (const DrawQuad& quad : list.quads()) {
-        if (quad.texture && quad.texture->empty()) continue;
-        if (quad.texture != runTexture || indices_.empty()) {
-            flush(runSdl);
+    bool textureOpaque = false, runOpaque = false;
+    for (const DrawQuad& given : list.quads()) {
+        if (given.texture && given.texture->empty()) continue;
+        if (!meetsOutput(given, designSize)) continue;
+        DrawQuad quad = given;
+        int variant = 0;
+        if (quad.texture) makeUpright(quad, variant);
+        if (quad.texture != runTexture || variant != runVariant || indices_.empty()) {
+            flush(runSdl, runOpaque);
             runTexture = quad.texture;
-            runSdl = quad.texture ? textureFor(quad.texture) : nullptr;
+            runVariant = variant;
+            runSdl = quad.texture ? textureFor(quad.texture, variant) : nullptr;
             if (quad.texture && !runSdl) continue;
+            textureOpaque = runSdl && cache_[cacheKey(quad.texture, variant)].opaque;
+            runOpaque = textureOpaque && quad.color.a == 255;
+        } else if (runOpaque != (textureOpaque && quad.color.a == 255)) {
+            flush(runSdl, runOpaque);
+            runOpaque = !runOpaque;
         }
         appendQuad(quad, sx, sy, out.height, vertices_, indices_);
     }
-    flush(runSdl);
+    flush(runSdl, runOpaque);
     evictUnused();
 }
 

@@ -31,7 +31,21 @@ public:
     virtual SDL_Surface* readPixels();
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Geometry calls made by the last draw(); runs of one texture share a call.
+    // Quads that do not meet the output are not submitted; a run of opaque
+    // quads (a texture without transparent pixels, drawn at full opacity) is
+    // copied without blending, and a change of either splits a run.
     std::size_t lastGeometryCalls() const { return lastCalls_; }
+    // How many of those calls copied without blending.
+    std::size_t lastOpaqueCalls() const { return lastOpaqueCalls_; }
+
+    // SDL's software renderer blits a quad as a rectangle only when it comes
+    // upright: screen-aligned, its image neither mirrored nor turned. A quad
+    // that is screen-aligned but mirrored or turned by quarter turns is
+    // rewritten here to an upright quad (corners re-ordered, texture
+    // coordinates re-mapped) on a mirrored or turned copy of its image;
+    // `variant` says which copy (0: the image itself). False, and nothing
+    // changed, for quads that are not screen-aligned.
+    static bool makeUpright(DrawQuad& quad, int& variant);
     std::size_t cachedTextureCount() const { return cache_.size(); }
 
     // Appends the two triangles of `quad`, mapped from design coordinates (y up)
@@ -51,9 +65,10 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t revision = 0;
         uint64_t lastUsedFrame = 0;
+        bool opaque = false;  // every pixel of this revision has alpha 255
     };
-    SDL_Texture* textureFor(const Texture* texture);
-    void flush(SDL_Texture* texture);
+    SDL_Texture* textureFor(const Texture* texture, int variant);
+    void flush(SDL_Texture* texture, bool opaque);
     void evictUnused();
 
     SDL_Renderer* renderer_;
@@ -62,6 +77,7 @@ private:
     std::vector<int> indices_;
     uint64_t frame_ = 0;
     std::size_t lastCalls_ = 0;
+    std::size_t lastOpaqueCalls_ = 0;
 };
 
 }  // namespace engine

@@ -105,7 +105,7 @@ public:
     }
 
 private:
-    static constexpr int HEADER_LINES = 7;
+    static constexpr int HEADER_LINES = 8;
 
     static std::string expectedFormat() {
         return std::string(InputScript::FORMAT) + " " + std::to_string(InputScript::VERSION);
@@ -122,8 +122,8 @@ private:
 
     bool header(int stage, const std::string& line) {
         static const char* const KEYS[HEADER_LINES] = {
-            InputScript::FORMAT, "seed",         "battle",          "profile-name",
-            "profile-skill",     "profile-tech", "profile-unlocked"};
+            InputScript::FORMAT, "seed",          "battle",       "driver",
+            "profile-name",      "profile-skill", "profile-tech", "profile-unlocked"};
         std::size_t space = line.find(' ');
         std::string key = line.substr(0, space);
         std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
@@ -148,13 +148,18 @@ private:
                 out_.battle = rest;
                 return true;
             case 3:
-                out_.profile.name = rest;
+                if (rest != "player" && rest != "autopilot")
+                    return fail("driver must be player or autopilot, not '" + rest + "'");
+                out_.driver = rest;
                 return true;
             case 4:
+                out_.profile.name = rest;
+                return true;
+            case 5:
                 if (!toInt(rest, 0, 10, v)) return fail("bad skill '" + rest + "' (0..10)");
                 out_.profile.skill = int(v);
                 return true;
-            case 5:
+            case 6:
                 if (f.size() != 3) return fail("expected three talent levels");
                 for (int i = 0; i < 3; ++i) {
                     if (!toInt(f[i], 0, 99, v)) return fail("bad talent level '" + f[i] + "'");
@@ -182,6 +187,7 @@ private:
             return true;
         }
         InputScript::Event e;
+        e.line = number_;
         if (!toU64(f[0], e.frame)) return fail("expected a frame number, not '" + f[0] + "'");
         if (e.frame < lastFrame_) return fail("frame " + f[0] + " is before the previous event's");
         lastFrame_ = e.frame;
@@ -272,6 +278,7 @@ std::string InputScript::headerText() const {
     s << FORMAT << ' ' << VERSION << '\n'
       << "seed " << seed << '\n'
       << "battle " << battle << '\n'
+      << "driver " << driver << '\n'
       << "profile-name " << profile.name << '\n'
       << "profile-skill " << profile.skill << '\n'
       << "profile-tech " << profile.tech[0] << ' ' << profile.tech[1] << ' ' << profile.tech[2]

@@ -16,6 +16,7 @@
 //   brawler-input 1                      format and version; the first line
 //   seed 12345                           the generator's seed
 //   battle single                        single | multi
+//   driver player                        player | autopilot: who made the input
 //   profile-name <rest of the line>      the hero's name (any text, may be empty)
 //   profile-skill 3                      equipped first skill, 0..10
 //   profile-tech 2 0 1                   talent levels 1..3
@@ -33,6 +34,10 @@
 // are written with enough digits to read back the same float. The hash is 16
 // hex digits. Nothing may follow the end line. Lines starting with '#' and
 // empty lines are ignored.
+//
+// The hero's autopilot draws from the game's one random generator, so a
+// recording of an autopilot battle is replayed by running the autopilot again;
+// its events must then come out as recorded.
 class InputScript {
 public:
     static constexpr const char* FORMAT = "brawler-input";
@@ -49,6 +54,7 @@ public:
         int button = 0;      // pad buttons: index into BUTTON_NAMES
         int eventId = 0;     // posts
         std::vector<std::pair<std::string, std::string>> payload;
+        int line = 0;  // where it was read; 0 for events not read from a file
     };
 
     struct Profile {
@@ -63,6 +69,7 @@ public:
 
     long seed = 0;
     std::string battle = "single";
+    std::string driver = "player";
     Profile profile;
     std::vector<Event> events;
     bool ended = false;

@@ -12,6 +12,7 @@ const std::string HEADER =
     "brawler-input 1\n"
     "seed 42\n"
     "battle multi\n"
+    "driver autopilot\n"
     "profile-name Ann B\n"
     "profile-skill 3\n"
     "profile-tech 2 0 1\n"
@@ -21,6 +22,7 @@ TEST(InputScriptTest, WrittenScriptsReadBackExactly) {
     InputScript script;
     script.seed = 42;
     script.battle = "multi";
+    script.driver = "autopilot";
     script.profile.name = "Ann B";
     script.profile.skill = 3;
     script.profile.tech[0] = 2;
@@ -52,6 +54,7 @@ TEST(InputScriptTest, WrittenScriptsReadBackExactly) {
     ASSERT_TRUE(InputScript::parse(text, back, error)) << error;
     EXPECT_EQ(back.seed, 42);
     EXPECT_EQ(back.battle, "multi");
+    EXPECT_EQ(back.driver, "autopilot");
     EXPECT_EQ(back.profile.name, "Ann B");
     EXPECT_EQ(back.profile.unlocked, (std::vector<int>{1, 3}));
     ASSERT_EQ(back.events.size(), events.size());
@@ -102,22 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"header order", "brawler-input 1\nbattle single\n", "line 2: expected the 'seed'"},
         BadCase{"bad seed", "brawler-input 1\nseed -4\n", "line 2: bad seed"},
         BadCase{"bad battle", "brawler-input 1\nseed 4\nbattle duo\n", "line 3: battle must be"},
+        BadCase{"bad driver", "brawler-input 1\nseed 4\nbattle single\ndriver ghost\n",
+                "line 4: driver must be"},
         BadCase{"tech count", HEADER.substr(0, HEADER.find("profile-tech")) + "profile-tech 1 2\n",
-                "line 6: expected three talent levels"},
+                "line 7: expected three talent levels"},
         BadCase{"cut short header", "brawler-input 1\nseed 4\n", "line 2: the file ends inside"},
-        BadCase{"cut short body", HEADER + "5 pad stop\n", "line 8: the file ends without an end"},
-        BadCase{"frame goes back", HEADER + "5 pad stop\n4 pad stop\n" + END, "line 9: frame 4"},
-        BadCase{"unknown event", HEADER + "5 jump\n" + END, "line 8: unknown event 'jump'"},
-        BadCase{"bad phase", HEADER + "5 touch pressed 1 2\n" + END, "line 8: unknown touch phase"},
-        BadCase{"bad number", HEADER + "5 touch began 1 nan\n" + END, "line 8: bad touch point"},
-        BadCase{"bad button", HEADER + "5 pad button kick\n" + END, "line 8: unknown pad button"},
+        BadCase{"cut short body", HEADER + "5 pad stop\n", "line 9: the file ends without an end"},
+        BadCase{"frame goes back", HEADER + "5 pad stop\n4 pad stop\n" + END, "line 10: frame 4"},
+        BadCase{"unknown event", HEADER + "5 jump\n" + END, "line 9: unknown event 'jump'"},
+        BadCase{"bad phase", HEADER + "5 touch pressed 1 2\n" + END, "line 9: unknown touch phase"},
+        BadCase{"bad number", HEADER + "5 touch began 1 nan\n" + END, "line 9: bad touch point"},
+        BadCase{"bad button", HEADER + "5 pad button kick\n" + END, "line 9: unknown pad button"},
         BadCase{"not input", HEADER + "5 post 15 time=3\n" + END,
-                "line 8: event 15 is not an input"},
-        BadCase{"bad payload", HEADER + "5 post 0 x\n" + END, "line 8: expected key=value"},
-        BadCase{"short hash", HEADER + "end 5 abc\n", "line 8: expected 'end <frame>"},
+                "line 9: event 15 is not an input"},
+        BadCase{"bad payload", HEADER + "5 post 0 x\n" + END, "line 9: expected key=value"},
+        BadCase{"short hash", HEADER + "end 5 abc\n", "line 9: expected 'end <frame>"},
         BadCase{"end before events", HEADER + "9 pad stop\nend 5 0123456789abcdef\n",
-                "line 9: the end frame is before"},
-        BadCase{"after the end", HEADER + END + "600 pad stop\n", "line 9: nothing may follow"}),
+                "line 10: the end frame is before"},
+        BadCase{"after the end", HEADER + END + "600 pad stop\n", "line 10: nothing may follow"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -115,6 +115,89 @@ TEST_F(SdlRendererTest, RunsOfOneTextureShareOneGeometryCall) {
     EXPECT_EQ(out.lastGeometryCalls(), 3u);
 }
 
+TEST_F(SdlRendererTest, QuadsThatMissTheOutputAreNotSubmitted) {
+    Texture* a = quadrantTexture();
+    Texture* b = quadrantTexture();
+    Texture* c = quadrantTexture();
+    list.add(rectQuad(a, Rect(-300, 100, 200, 100)));  // left of the screen
+    list.add(rectQuad(b, Rect(100, 540, 100, 100)));   // touching the top edge from above
+    list.add(rectQuad(c, Rect(940, -20, 40, 40)));     // across the bottom-right corner
+    out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.lastGeometryCalls(), 1u);
+    EXPECT_FALSE(near(pixelAt(out.surface(), 950, 535), BLACK));  // the corner piece is drawn
+}
+
+TEST_F(SdlRendererTest, OnlyOpaqueTexturesAtFullOpacityAreCopiedWithoutBlending) {
+    Texture* opaque = quadrantTexture();
+    Texture* holed = quadrantTexture();
+    static_cast<uint8_t*>(holed->surface()->pixels)[3] = 0;  // top-left pixel transparent
+    holed->touch();
+    struct Case {
+        Texture* texture;
+        uint8_t alpha;
+        std::size_t opaqueCalls;
+        uint8_t red, blue;  // the picture's red top-left over a blue background
+    };
+    for (Case c : {Case{opaque, 255, 1, 255, 0}, Case{opaque, 128, 0, 128, 127},
+                   Case{holed, 255, 0, 0, 255}}) {
+        list.clear();
+        list.add(rectQuad(c.texture, Rect(0, 0, 960, 540), Color4B{255, 255, 255, c.alpha}));
+        out.draw(list, DESIGN, BLUE);
+        EXPECT_EQ(out.lastOpaqueCalls(), c.opaqueCalls) << int(c.alpha);
+        EXPECT_NEAR(pixelAt(out.surface(), 20, 20).r, c.red, 10) << int(c.alpha);
+        EXPECT_NEAR(pixelAt(out.surface(), 20, 20).b, c.blue, 10) << int(c.alpha);
+    }
+    // A run changes blending where the opacity changes: three calls for one texture.
+    list.clear();
+    for (uint8_t alpha : {255, 255, 100, 255})
+        list.add(rectQuad(opaque, Rect(0, 0, 10, 10), Color4B{255, 255, 255, alpha}));
+    out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.lastGeometryCalls(), 3u);
+    EXPECT_EQ(out.lastOpaqueCalls(), 2u);
+}
+
+// Mirrored and turned quads go to SDL upright, on a mirrored or turned copy
+// of the image; the picture on screen must stay what the quad says.
+TEST_F(SdlRendererTest, MirroredAndTurnedQuadsShowTheSamePicture) {
+    Texture* t = quadrantTexture();
+    struct Case {
+        const char* what;
+        int shift;     // corners rotated by this many places: quarter turns
+        bool mirrorU;  // texture coordinates mirrored left to right
+        int variant;
+        Color4B tl, tr, bl, br;  // screen corners
+    };
+    const Case cases[] = {
+        {"upright", 0, false, 0, RED, GREEN, BLUE, WHITE},
+        {"mirrored", 0, true, 2, GREEN, RED, WHITE, BLUE},
+        {"quarter turn", 1, false, 4 | 2, BLUE, RED, WHITE, GREEN},
+        {"half turn", 2, false, 2 | 1, WHITE, BLUE, GREEN, RED},
+    };
+    for (const Case& c : cases) {
+        DrawQuad q = rectQuad(t, Rect(0, 0, 960, 540));
+        DrawQuad turned = q;
+        for (int i = 0; i < 4; ++i) turned.corners[(i + c.shift) % 4] = q.corners[i];
+        if (c.mirrorU)
+            for (Vec2& uv : turned.uv) uv.x = 1 - uv.x;
+        DrawQuad upright = turned;
+        int variant = -1;
+        EXPECT_TRUE(SdlRenderer::makeUpright(upright, variant)) << c.what;
+        EXPECT_EQ(variant, c.variant) << c.what;
+        list.clear();
+        list.add(turned);
+        out.draw(list, DESIGN, BLACK);
+        EXPECT_TRUE(near(pixelAt(out.surface(), 100, 100), c.tl, 24)) << c.what;
+        EXPECT_TRUE(near(pixelAt(out.surface(), 860, 100), c.tr, 24)) << c.what;
+        EXPECT_TRUE(near(pixelAt(out.surface(), 100, 440), c.bl, 24)) << c.what;
+        EXPECT_TRUE(near(pixelAt(out.surface(), 860, 440), c.br, 24)) << c.what;
+    }
+    // A real rotation is left to SDL's triangles.
+    DrawQuad tilted = rectQuad(t, Rect(100, 100, 200, 200));
+    tilted.corners[2].x += 30;
+    int variant = -1;
+    EXPECT_FALSE(SdlRenderer::makeUpright(tilted, variant));
+}
+
 TEST_F(SdlRendererTest, EmptyTextureDrawsNothing) {
     Texture* missing = Texture::createEmpty("missing.png");
     list.add(rectQuad(missing, Rect(0, 0, 960, 540)));

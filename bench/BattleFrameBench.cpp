@@ -1,0 +1,207 @@
+// The battle screen as a player sees it, on the offscreen software renderer at
+// 960 x 540: the generated art loaded by the loading screen, the hero on the
+// autopilot, measured from frame 300 of the battle. Against it, in the same
+// run and in alternation, the direct SDL loop of 1,500 plain 32 x 32 sprites
+// (one SDL_RenderGeometry call over prepared vertices).
+//
+//   BM_BattleFrame  a whole frame: the match step, the visit and the drawing
+//   BM_BattleDraw   the drawing of frame 300 alone (visit and renderer)
+//   BM_BattleRatio  whole battle frames and the direct loop in alternation;
+//                   ratio_median = battle / direct (target <= 1, aim 0.5)
+//
+// Counters: median and p99 milliseconds per frame; quads in the draw list and
+// geometry calls (opaque ones copied without blending) of the last frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessDriver.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/battle/arena/GameLayer.h"
+#include "game/battle/fighters/HeroAutopilot.h"
+#include "game/battle/fighters/Player.h"
+#include "game/data/AppCenter.h"
+#include "game/ui/battle/GameLoading.h"
+#include "game/ui/battle/GameScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 960, H = 540;
+constexpr Size DESIGN{960, 540};
+constexpr Color4B CLEAR{0, 0, 0, 255};
+constexpr int WARM_UP_FRAMES = 300;
+constexpr int SPRITES = 1500;
+constexpr long SEED = 20261225;
+
+double millis(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void report(benchmark::State& state, const std::vector<double>& times, const std::string& prefix) {
+    state.counters[prefix + "median_ms"] = percentile(times, 0.5);
+    state.counters[prefix + "p99_ms"] = percentile(times, 0.99);
+}
+
+// A battle on the offscreen renderer, run through the loading screen to frame
+// 300 of the battle screen.
+class Battle {
+public:
+    Battle() : out_(W, H) {
+        static bool prepared = [] {
+            KeyValueStore::setSharedPath(KeyValueStore::IN_MEMORY);
+            FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+            return true;
+        }();
+        (void)prepared;
+        Director& director = Director::instance();
+        director.reset();
+        FileUtils::instance().addSearchPath("res/");
+        director.setDesignResolution(DESIGN, FitPolicy::ExactFit);
+        director.setFrameSize(out_.outputSize());
+        setActiveRenderer(&out_);
+        AppCenter::GetInstance()->setBattleType(BATTLE_SINGLE);
+        srand48(SEED);
+        driver_.runScene(GameLoading::scene());
+        for (int i = 0; i < 200 && !screen(); ++i) driver_.advanceFrames(1);
+        if (!screen()) return;
+        pilot_ = std::make_unique<HeroAutopilot>(screen()->getArena()->hero);
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+    }
+    ~Battle() {
+        pilot_.reset();
+        Director::instance().reset();
+        ReleasePool::current().drain();
+        setActiveRenderer(nullptr);
+    }
+    bool ready() const { return pilot_ != nullptr; }
+
+    GameScene* screen() const {
+        Scene* s = Director::instance().getRunningScene();
+        return s && !s->getChildren().empty() ? dynamic_cast<GameScene*>(s->getChildren().front())
+                                              : nullptr;
+    }
+    // One whole frame, as the host runs it.
+    void frame() {
+        pilot_->beforeFrame(float(FRAME_SECONDS));
+        Director::instance().drawFrame();
+    }
+    // The drawing of the current frame alone.
+    void draw() {
+        list_.clear();
+        Director::instance().getRunningScene()->visit(list_, Affine::identity(), 255);
+        out_.draw(list_, DESIGN, CLEAR);
+    }
+    void counters(benchmark::State& state) {
+        state.counters["quads"] = double(Director::instance().lastDrawList().size());
+        state.counters["calls"] = double(out_.lastGeometryCalls());
+        state.counters["opaque_calls"] = double(out_.lastOpaqueCalls());
+    }
+
+private:
+    OffscreenRenderer out_;
+    HeadlessDriver driver_;
+    std::unique_ptr<HeroAutopilot> pilot_;
+    DrawList list_;
+};
+
+// 1,500 plain 32 x 32 sprites of one blended atlas, handed straight to SDL.
+class DirectLoop {
+public:
+    DirectLoop() : out_(W, H) {
+        SDL_Surface* atlas =
+            SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 200, 120, 40, 255));
+        texture_ = SDL_CreateTextureFromSurface(out_.sdlRenderer(), atlas);
+        SDL_FreeSurface(atlas);
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        for (int n = 0; n < SPRITES; ++n) {
+            DrawQuad q;
+            float x = float((n * 37) % W), y = float((n * 53) % H), u = float(n % 4) / 4,
+                  v = float((n / 4) % 4) / 4;
+            const Vec2 corners[4] = {{x, y}, {x + 32, y}, {x + 32, y + 32}, {x, y + 32}};
+            const Vec2 uv[4] = {{u, v + 0.25f}, {u + 0.25f, v + 0.25f}, {u + 0.25f, v}, {u, v}};
+            std::copy(corners, corners + 4, q.corners);
+            std::copy(uv, uv + 4, q.uv);
+            SdlRenderer::appendQuad(q, 1, 1, float(H), vertices_, indices_);
+        }
+    }
+    ~DirectLoop() { SDL_DestroyTexture(texture_); }
+    void frame() {
+        SDL_Renderer* r = out_.sdlRenderer();
+        SDL_SetRenderDrawColor(r, CLEAR.r, CLEAR.g, CLEAR.b, CLEAR.a);
+        SDL_RenderClear(r);
+        SDL_RenderGeometry(r, texture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    }
+
+private:
+    OffscreenRenderer out_;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+template <class F>
+double timed(F&& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return millis(std::chrono::steady_clock::now() - t0);
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ready()) return state.SkipWithError("the battle screen did not come up");
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(timed([&] { battle.frame(); }));
+    battle.counters(state);
+    report(state, times, "");
+}
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BattleDraw(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ready()) return state.SkipWithError("the battle screen did not come up");
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(timed([&] { battle.draw(); }));
+    battle.counters(state);
+    report(state, times, "");
+}
+BENCHMARK(BM_BattleDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BattleRatio(benchmark::State& state) {
+    Battle battle;
+    if (!battle.ready()) return state.SkipWithError("the battle screen did not come up");
+    DirectLoop direct;
+    std::vector<double> battleTimes, directTimes;
+    for (auto _ : state) {
+        battleTimes.push_back(timed([&] { battle.frame(); }));
+        directTimes.push_back(timed([&] { direct.frame(); }));
+    }
+    report(state, battleTimes, "battle_");
+    report(state, directTimes, "direct_");
+    state.counters["ratio_median"] = percentile(battleTimes, 0.5) / percentile(directTimes, 0.5);
+}
+BENCHMARK(BM_BattleRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,128 @@
+#include "host/desktop/BattleReport.h"
+
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdio>
+
+#include "game/battle/arena/GameLayer.h"
+#include "game/battle/arena/WorldHash.h"
+#include "game/battle/fighters/Player.h"
+#include "game/data/AppCenter.h"
+#include "game/ui/battle/GameScene.h"
+
+namespace {
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            out += format("\\u%04x", c);
+        } else {
+            out += char(c);
+        }
+    }
+    return out + '"';
+}
+
+}  // namespace
+
+BattleReport BattleReport::of(const GameLayer& arena) {
+    BattleReport r;
+    std::vector<RankData> rows;
+    for (int i = FIGHTER_COUNT - 1; i >= 0; --i) {
+        const PlayerBase* f = arena.fighters[i];
+        if (f) rows.push_back({f->getName(), f->weight, i, f->getGroup()});
+    }
+    int place = 0;
+    for (const RankData& row : GameScene::rankOrder(rows)) {
+        const PlayerBase* f = arena.fighters[row.index];
+        r.board.push_back({++place, row.name, row.group, row.score, f->killCnt, f->assistCnt,
+                           f->deathCnt, row.index == 0});
+    }
+    std::array<int, 3> sums{};
+    for (const PlayerBase* f : arena.fighters)
+        if (f) sums[unsigned(f->getGroup()) % 3] += f->weight;
+    std::array<int, 3> places = GameScene::groupPlaces(sums);
+    r.teams.resize(3);
+    for (int g = 0; g < 3; ++g) r.teams[places[g]] = {places[g] + 1, g, sums[g]};
+    if (arena.hero) r.heroTeamPlace = places[unsigned(arena.hero->getGroup()) % 3] + 1;
+    r.timeUp = arena.remainTime <= 0;
+    r.hash = WorldHash::of(arena);
+    return r;
+}
+
+std::string BattleReport::text() const {
+    std::string s = format("final leaderboard (%s battle, seed %ld, %s after %" PRIu64 " frames)\n",
+                           battle.c_str(), seed, timeUp ? "time up" : "left", frames);
+    s += "place  name                  team  weight  kills  assists  deaths\n";
+    for (const Row& row : board) {
+        s +=
+            format("%5d  %-20s  %4d  %6d  %5d  %7d  %6d%s\n", row.place, row.name.c_str(), row.team,
+                   row.weight, row.kills, row.assists, row.deaths, row.hero ? "  (hero)" : "");
+    }
+    s += "team ranking\n";
+    for (const Team& t : teams)
+        s += format("%5d  team %d  weight %d%s\n", t.place, t.team, t.weight,
+                    t.place == heroTeamPlace ? "  (hero's team)" : "");
+    if (battle == "multi") {
+        if (!rewarded) {
+            s += "rewards: none (the result panel was not reached)\n";
+        } else if (fragmentSkill > 0) {
+            s += format("rewards: experience +%d, one fragment of skill %d (%s)\n", exp,
+                        fragmentSkill, _SKILL_NAMES[fragmentSkill - 1]);
+        } else {
+            s +=
+                format("rewards: experience +%d, no fragment (the drawn skill is unlocked)\n", exp);
+        }
+        if (rewarded) {
+            s += format("profile now: level %d, experience %d", profileLevel, profileExp);
+            if (fragmentSkill > 0)
+                s += format(", %d fragment(s) of skill %d", profileFragments, fragmentSkill);
+            s += "\n";
+        }
+    }
+    s += format("world hash %016" PRIx64 "\n", hash);
+    return s;
+}
+
+std::string BattleReport::json() const {
+    std::string s = "{\n";
+    s += format("  \"battle\": %s,\n  \"seed\": %ld,\n  \"frames\": %" PRIu64 ",\n",
+                jsonString(battle).c_str(), seed, frames);
+    s += format("  \"timeUp\": %s,\n  \"leaderboard\": [\n", timeUp ? "true" : "false");
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        const Row& r = board[i];
+        s += format(
+            "    {\"place\": %d, \"name\": %s, \"team\": %d, \"weight\": %d, \"kills\": %d, "
+            "\"assists\": %d, \"deaths\": %d, \"hero\": %s}%s\n",
+            r.place, jsonString(r.name).c_str(), r.team, r.weight, r.kills, r.assists, r.deaths,
+            r.hero ? "true" : "false", i + 1 < board.size() ? "," : "");
+    }
+    s += "  ],\n  \"teams\": [\n";
+    for (std::size_t i = 0; i < teams.size(); ++i)
+        s += format("    {\"place\": %d, \"team\": %d, \"weight\": %d}%s\n", teams[i].place,
+                    teams[i].team, teams[i].weight, i + 1 < teams.size() ? "," : "");
+    s += format("  ],\n  \"heroTeamPlace\": %d,\n", heroTeamPlace);
+    if (rewarded)
+        s += format(
+            "  \"rewards\": {\"experience\": %d, \"fragmentSkill\": %d, \"profileLevel\": %d, "
+            "\"profileExperience\": %d, \"profileFragments\": %d},\n",
+            exp, fragmentSkill, profileLevel, profileExp, profileFragments);
+    else
+        s += "  \"rewards\": null,\n";
+    s += format("  \"worldHash\": \"%016" PRIx64 "\"\n}\n", hash);
+    return s;
+}
