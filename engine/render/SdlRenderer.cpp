@@ -80,6 +80,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::releaseRenderer() {
+    canvases_.clear();
     for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
     cache_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -245,10 +246,13 @@ bool SdlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targ
     if (!target || target->empty()) return false;
     // A private software canvas of the target's size works under every backend
     // and keeps the main output untouched.
-    OffscreenRenderer canvas(target->pixelsWide(), target->pixelsHigh());
-    if (!canvas.surface()) return false;
-    canvas.draw(list, size, Color4B{0, 0, 0, 0});
-    SDL_Surface* drawn = SDL_ConvertSurfaceFormat(canvas.surface(), SDL_PIXELFORMAT_RGBA32, 0);
+    std::unique_ptr<OffscreenRenderer>& canvas =
+        canvases_[{target->pixelsWide(), target->pixelsHigh()}];
+    if (!canvas)
+        canvas = std::make_unique<OffscreenRenderer>(target->pixelsWide(), target->pixelsHigh());
+    if (!canvas->surface()) return false;
+    canvas->draw(list, size, Color4B{0, 0, 0, 0});
+    SDL_Surface* drawn = SDL_ConvertSurfaceFormat(canvas->surface(), SDL_PIXELFORMAT_RGBA32, 0);
     if (!drawn) return false;
     // Stored with the first row at the bottom, as GL-style render targets are.
     SDL_Surface* flipped =

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -14,6 +17,8 @@ struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
+
+class OffscreenRenderer;
 
 // Common part of the SDL backends: turns a draw list into SDL_RenderGeometry
 // calls (one call per run of quads sharing a texture) on an SDL_Renderer, and
@@ -73,6 +78,9 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, CachedTexture> cache_;
+    // Software canvases of render targets by pixel size, kept so that the
+    // pictures they draw are uploaded once, not at every renderToTexture().
+    std::map<std::pair<int, int>, std::unique_ptr<OffscreenRenderer>> canvases_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;

@@ -54,7 +54,7 @@ TEST_F(GameLoadingTest, PlanHoldsEverySheetArmatureAndSoundOnceInLoadingOrder) {
 
 TEST_F(GameLoadingTest, LobbyMusicIsPausedWhileTheScreenIsShown) {
     engine::AudioEngine& audio = engine::AudioEngine::instance();
-    audio.playBackgroundMusic("sound/main_bg.mp3", true);
+    audio.playBackgroundMusic("sound/bg.mp3", true);
     if (!audio.isBackgroundMusicPlaying()) GTEST_SKIP() << "no sound device or no lobby music";
     run<GameLoading>(GameLoading::scene());
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
