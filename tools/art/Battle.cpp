@@ -33,15 +33,17 @@ Canvas ground() {
     }
     c.stroke(a.darker(0.08), 1.5, 0.6);
     Scatter s(7);
-    for (int i = 0; i < 14; ++i) {
+    // Details stay faint and few: the tile repeats every 120 points and
+    // anything striking would show the repetition.
+    for (int i = 0; i < 10; ++i) {
         double x = s.range(6, 114), y = s.range(8, 114);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x - 2, y - 6);
         cairo_move_to(cr, x + 2, y);
         cairo_line_to(cr, x + 4, y - 5);
-        c.stroke(a.darker(0.22), 1.5, 0.7);
+        c.stroke(a.darker(0.2), 1.5, 0.45);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 1; ++i) {
         double x = s.range(10, 110), y = s.range(10, 110);
         Rgb petal = i % 2 ? Rgb::bytes(255, 250, 210) : Rgb::bytes(255, 214, 230);
         for (int p = 0; p < 5; ++p) {
