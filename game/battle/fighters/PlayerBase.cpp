@@ -18,6 +18,7 @@
 #include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/effects/actions/UseFactory.h"
 #include "game/battle/effects/buffs/BuffBase.h"
+#include "game/battle/effects/buffs/BuffFactory.h"
 #include "game/battle/effects/items/ElementBase.h"
 #include "game/battle/effects/weapons/FlyHammer.h"
 #include "game/battle/effects/weapons/Tornado.h"
@@ -320,7 +321,7 @@ void PlayerBase::removeEventListener(int, BuffHook) {}
 
 BuffBase* PlayerBase::produce(int type) {
     if (GameLayer::_instance) return GameLayer::_instance->produceBuff(type);
-    return new BuffBase(BUFF_NONE);
+    return BuffFactory::make(type);
 }
 
 BuffBase* PlayerBase::attachBuff(int type) {
