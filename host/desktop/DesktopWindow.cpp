@@ -10,6 +10,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/scene/Scene.h"
 #include "host/desktop/DesktopTextInput.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
@@ -99,6 +100,7 @@ void DesktopWindow::run(engine::Application* app) {
             director.drawFrame();
             if (afterFrame_) afterFrame_();
             if (++framesRun == 1) traceFrameSize("ready");
+            traceScreen();
             if (settings_.frames >= 0 && framesRun >= settings_.frames) quit_ = true;
         }
         if (due == 0) {
@@ -107,6 +109,16 @@ void DesktopWindow::run(engine::Application* app) {
             if (ms > 1) SDL_Delay(ms - 1);  // wake a little early; the pacer decides
         }
     }
+}
+
+void DesktopWindow::traceScreen() {
+    if (!trace_) return;
+    engine::Scene* scene = Director::instance().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return;
+    const std::string& name = scene->getChildren().front()->getName();
+    if (name.empty() || name == screen_) return;
+    screen_ = name;
+    trace_->note("screen %s", name.c_str());
 }
 
 void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/input/InputMapper.h"
 #include "engine/input/VirtualPad.h"
@@ -67,6 +68,8 @@ private:
     void updateFrameSize();
     void traceFrameSize(const char* what);
     void giveTouch(TouchPhase phase, engine::Vec2 design);
+    // Notes "screen NAME" in the trace when the running screen's name changes.
+    void traceScreen();
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -78,6 +81,7 @@ private:
     std::function<bool()> beforeFrame_;
     std::function<void()> afterFrame_;
     TouchSink touchSink_;
+    std::string screen_;
     bool quit_ = false;
     bool touching_ = false;
     bool minimised_ = false;

@@ -17,6 +17,7 @@ class Listener;
 //   touch began|moved|ended|cancelled X Y      design coordinates, y up
 //   pad move_dir X Y | pad move_stop | pad attack | pad skill1..3
 //   back | background | foreground | demo taps N
+//   screen NAME                                 the named screen now runs
 // The pad lines are the game events as they arrive on the bus, so they show
 // exactly what a battle would receive.
 class InputTrace : public engine::RefCounted {

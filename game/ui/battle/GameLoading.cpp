@@ -73,6 +73,7 @@ engine::Scene* GameLoading::scene() {
 }
 
 bool GameLoading::init() {
+    setName("loading");
     engine::Size visible = BattleWidgets::visible();
     engine::Sprite* picture = engine::Sprite::create("ui/loading.jpg");
     picture->setPosition(visible.width / 2, visible.height / 2);

@@ -90,6 +90,7 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
+    setName("battle");
     engine::Size visible = BattleWidgets::visible();
     arena = GameLayer::create();
     if (!arena) return false;

@@ -23,6 +23,7 @@ engine::Scene* LoginScene::scene() {
 
 bool LoginScene::init() {
     if (!engine::Layer::init()) return false;
+    setName("title");
     engine::Size size = engine::Director::instance().getVisibleSize();
     engine::Sprite* background = engine::Sprite::create(BACKGROUND);
     if (background) {

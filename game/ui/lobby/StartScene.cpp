@@ -93,6 +93,7 @@ StartScene::~StartScene() {
 
 bool StartScene::init() {
     if (!engine::Layer::init()) return false;
+    engine::Node::setName("lobby");
     if (!buildLayout()) return false;
     setUpBattlePage();
     initSkillCon();
