@@ -1,9 +1,9 @@
 // A whole match headless: nine fighters on autopilot (the hero through the
 // player's input events), 12,000 frames of 1/30 s from a fixed seed, no
 // renderer, with every sheet and armature the loading screen loads for a
-// battle. "Visit" keeps the scene visit that builds the draw list every
-// frame, as a headless frame does by default; "Simulation" switches it off,
-// as the headless main job does. Only the frames are timed (the arena's
+// battle. "Simulation" is the match as MatchRunner plays it (no scene visit
+// without a renderer); "Visit" turns the visit back on, so every frame builds
+// the draw list as a plain headless frame does. Only the frames are timed (the arena's
 // construction and teardown are not).
 //
 // Counters: frames_per_second (one core), realtime_multiple (match seconds
@@ -71,9 +71,10 @@ void wholeMatch(benchmark::State& state, bool visit) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::Director::instance().reset();
-        engine::Director::instance().setVisitWithoutRenderer(visit);
         loadBattleResources();
         auto runner = std::make_unique<MatchRunner>(MatchRunner::Setup{BATTLE_SINGLE, SEED});
+        // The runner switches the visit off; the visit variant turns it back on.
+        engine::Director::instance().setVisitWithoutRenderer(visit);
         state.ResumeTiming();
         matchFrames = runner->run();
         state.PauseTiming();

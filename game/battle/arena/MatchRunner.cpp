@@ -15,6 +15,9 @@ MatchRunner::MatchRunner(const Setup& setup) {
     AppCenter* profile = AppCenter::GetInstance();  // seeds from the clock when first made
     profile->setBattleType(setup.battle);
     srand48(setup.seed);
+    engine::Director& director = engine::Director::instance();
+    visitBefore_ = director.isVisitWithoutRenderer();
+    director.setVisitWithoutRenderer(false);
     driver_ = std::make_unique<engine::HeadlessDriver>();
     scene_ = engine::Scene::create();
     scene_->retain();
@@ -29,6 +32,8 @@ MatchRunner::~MatchRunner() {
     autopilot_.reset();
     arena_->release();
     scene_->release();
+    if (engine::Director* director = engine::Director::current())
+        director->setVisitWithoutRenderer(visitBefore_);
 }
 
 bool MatchRunner::isOver() const {

@@ -24,7 +24,9 @@ class HeroAutopilot;
 // replaced), the resource root is set, and the profile store is usable. The
 // seed is applied after the profile singleton exists, so it alone decides
 // the match. The scene stays the Director's running scene after the runner
-// is gone, until the caller replaces it or resets the Director.
+// is gone, until the caller replaces it or resets the Director. While a
+// runner exists, frames without an active renderer skip the scene visit
+// (nothing reads their draw list); a screenshot renderer still gets it.
 class MatchRunner {
 public:
     struct Setup {
@@ -67,4 +69,5 @@ private:
     GameLayer* arena_ = nullptr;      // retained
     std::unique_ptr<HeroAutopilot> autopilot_;
     int frame_ = 0;
+    bool visitBefore_ = true;  // the Director's setting, given back at the end
 };

@@ -99,4 +99,21 @@ TEST_P(MatchItems, MushroomsStay1024PoolsOnlyHoldWhatWasAliveAndFightersGrow) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchItems, ::testing::Values(1L, 2L, 3L));
 
+TEST(MatchRunnerVisit, FramesSkipTheSceneVisitWhileARunnerExists) {
+    testProfile();
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    engine::FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+    {
+        MatchRunner runner({BATTLE_SINGLE, 4});
+        EXPECT_FALSE(director.isVisitWithoutRenderer());
+        runner.run(3);
+        EXPECT_EQ(director.lastDrawList().size(), 0u);
+    }
+    EXPECT_TRUE(director.isVisitWithoutRenderer());
+    director.reset();
+    engine::ReleasePool::current().drain();
+    engine::FileUtils::instance().reset();
+}
+
 }  // namespace
