@@ -66,6 +66,7 @@ const Flag FLAGS[] = {
     {"--battle", "single or multi",
      [](CommandLine& c, const char* v) {
          c.battle = v;
+         c.battleGiven = true;
          return c.battle == "single" || c.battle == "multi";
      }},
     {"--seed", "a whole number 0..2147483647",
@@ -82,6 +83,9 @@ const Flag FLAGS[] = {
      [](CommandLine& c, const char* v) { return toLong(v, 1, 1L << 30, c.atFrame); }},
     {"--profile", "a file name", text(&CommandLine::profile)},
     {"--res", "a folder", text(&CommandLine::res)},
+    {"--results", "a file name", text(&CommandLine::results)},
+    {"--record", "a file name", text(&CommandLine::record)},
+    {"--replay", "a file name", text(&CommandLine::replay)},
     {"--trace-input", "a file name", text(&CommandLine::traceInput)},
     {"--window", "WxH, each side 64..16384 pixels",
      [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
@@ -128,9 +132,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 // leaderboard and team ranking printed) is not played; --headless runs --frames N and says so.
 const char* CommandLine::usage() {
     return "usage: brawler [options]\n"
-           "  --headless             run without a window (the scripted whole match is not\n"
-           "                         available yet: it runs --frames N and says so)\n"
-           "  --battle single|multi  battle type of the headless match (default single)\n"
+           "  --headless             play a whole battle without a window or sound, the hero\n"
+           "                         on the autopilot, and print the result\n"
+           "  --battle single|multi  battle type (default single); in a window, opens the\n"
+           "                         battle through the loading screen\n"
            "  --seed N               seed of the random generator instead of the clock\n"
            "  --frames N             stop after N game frames\n"
            "  --screenshot FILE      render offscreen and write frame --at-frame N as PNG\n"
@@ -146,6 +151,11 @@ const char* CommandLine::usage() {
            "                         skill-info, rename, shop or award\n"
            "  --no-host              run without the stand-in advertising, shop and social\n"
            "                         services (as on a device without them)\n"
+           "  --results FILE         also write the battle's result to FILE as JSON\n"
+           "  --record FILE          write the battle's seed, profile values and every input\n"
+           "                         to FILE (a line-based text format)\n"
+           "  --replay FILE          play a recorded battle back (window or headless) and\n"
+           "                         check that it ends with the recorded world hash\n"
            "  --trace-input FILE     log touches, pad events and window changes to FILE (window)\n"
            "  --help                 this text\n";
 }

@@ -13,12 +13,16 @@ struct CommandLine {
     bool noHost = false;  // no stand-in of the host services: every bridge lookup fails
     bool fullscreen = false;
     std::string battle = "single";  // single | multi
+    bool battleGiven = false;       // --battle was on the command line
     std::optional<long> seed;
     long frames = -1;  // stop after this many game frames; -1 = run until closed
     std::string screenshot;
     long atFrame = 1;
     std::string profile;
     std::string res;
+    std::string results;     // JSON result of the battle
+    std::string record;      // input recording of the battle
+    std::string replay;      // recording to play back
     std::string traceInput;  // file the window host logs its input to (tests)
     int windowWidth = 960, windowHeight = 540;
     int speed = 1;      // game frames per presented frame

@@ -21,17 +21,21 @@
 #include "game/app/GameApplication.h"
 #include "game/ui/battle/KeyboardPadAdapter.h"
 #include "game/ui/lobby/ScreenFlow.h"
+#include "host/desktop/BattleHost.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
 #include "host/desktop/HostShutdown.h"
 #include "host/desktop/HostStandIn.h"
-#include "host/desktop/StartScreen.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
+#include "host/desktop/StartScreen.h"
 
 namespace {
+
+// Set when the options ask for a battle (always for headless runs).
+BattleHost* battleHost = nullptr;
 
 std::string executableDir() {
     char* base = SDL_GetBasePath();
@@ -53,7 +57,8 @@ void installHost(const CommandLine& options) {
 }
 
 // False (and one line said) when the game could not start.
-bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr) {
+bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace = nullptr,
+            bool interactive = false) {
     GameApplication::setMusicControl(
         {[] { engine::AudioEngine::instance().pauseBackgroundMusic(); },
          [] { engine::AudioEngine::instance().resumeBackgroundMusic(); }});
@@ -69,12 +74,21 @@ bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
             return demo;
         });
     }
+    std::string why;
+    if (battleHost && !battleHost->beforeLaunch(app, why)) {
+        std::fprintf(stderr, "brawler: %s\n", why.c_str());
+        return false;
+    }
     if (app.run() != 0) {
         std::fprintf(stderr, "brawler: start-up failed\n");
         return false;
     }
     // The profile seeds the generator from the clock at launch; --seed replaces that.
     if (options.seed) srand48(*options.seed);
+    if (battleHost && !battleHost->afterLaunch(interactive, why)) {
+        std::fprintf(stderr, "brawler: %s\n", why.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -95,8 +109,10 @@ int runScreenshot(const CommandLine& options) {
     engine::Director& director = engine::Director::instance();
     director.setFrameSize(offscreen.outputSize());
     for (long frame = 1; frame <= options.atFrame; ++frame) {
+        if (battleHost && !battleHost->beforeFrame()) break;
         gate.setOpen(frame == options.atFrame);
         director.drawFrame();
+        if (battleHost) battleHost->afterFrame();
     }
     bool ok = offscreen.savePng(options.screenshot);
     engine::setActiveRenderer(nullptr);
@@ -105,13 +121,23 @@ int runScreenshot(const CommandLine& options) {
     return 0;
 }
 
-int runHeadless(const CommandLine& options) {
+int runHeadless(const CommandLine& given) {
+    // Without a display a battle is played even if none was asked for.
+    CommandLine options = given;
+    std::unique_ptr<BattleHost> own;
+    if (!battleHost) {
+        own = std::make_unique<BattleHost>(options);
+        std::string why;
+        if (!own->prepare(options, why)) {
+            std::fprintf(stderr, "brawler: %s\n", why.c_str());
+            return 2;
+        }
+        battleHost = own.get();
+    }
     GameApplication app;
-    if (!launch(app, options)) return 1;
-    for (long frame = 0; frame < options.frames; ++frame) engine::Director::instance().drawFrame();
-    std::printf("brawler: the headless match is not available yet (battle %s); nothing to play\n",
-                options.battle.c_str());
-    return 0;
+    int status = launch(app, options) ? battleHost->runHeadless(options.frames) : 1;
+    if (own) battleHost = nullptr;
+    return status;
 }
 
 // Chooses the profile file and locks it; a non-zero exit status when another
@@ -163,15 +189,17 @@ int runWindow(const CommandLine& options) {
     }
     window->activateRenderer();
     KeyboardPadAdapter adapter(window->pad());
+    if (battleHost) battleHost->attach(*window);
     InputTrace* trace = options.traceInput.empty() ? nullptr : InputTrace::open(options.traceInput);
     window->setTrace(trace);
     GameApplication app;
-    bool started = launch(app, options, trace);
+    bool started = launch(app, options, trace, true);
     if (started) window->run(&app);
+    int status = started && battleHost ? battleHost->finish() : 0;
     // The scene tree goes while the window's renderer still exists.
     engine::Director::instance().reset();
     if (trace) trace->release();
-    return started ? 0 : 1;
+    return started ? status : 1;
 }
 
 }  // namespace
@@ -186,6 +214,17 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    bool headless = options.screenshot.empty() && (options.headless || !hasDisplay());
+    std::unique_ptr<BattleHost> battle;
+    if (BattleHost::wanted(options, headless)) {
+        battle = std::make_unique<BattleHost>(options);
+        std::string why;
+        if (!battle->prepare(options, why)) {
+            std::fprintf(stderr, "brawler: %s\n", why.c_str());
+            return 2;
+        }
+        battleHost = battle.get();
+    }
     ResourceRoot root = ResourceRoot::locate(options.res, executableDir());
     if (!root.problem.empty()) std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
     engine::FileUtils::instance().setResourceRoot(root.dir);
@@ -195,7 +234,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!options.screenshot.empty()) {
         status = runScreenshot(options);
-    } else if (options.headless || !hasDisplay()) {
+    } else if (headless) {
         status = runHeadless(options);
     } else {
         status = runWindow(options);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -332,6 +333,87 @@ TEST_F(DesktopInputTest, MinimiseAndRestoreAreTheBackgroundMoments) {
     EXPECT_EQ(countOf(lines, "foreground"), 1u);
     auto background = std::find(lines.begin(), lines.end(), "background");
     EXPECT_LT(background, std::find(lines.begin(), lines.end(), "foreground"));
+}
+
+// A battle played in the window with real pointer and key input and recorded,
+// then replayed without a window: the same result, the same world hash.
+TEST_F(DesktopInputTest, RecordedWindowBattleReplaysHeadlessToTheSameResult) {
+    ++launches_;
+    const std::string recording = dir_ + "/battle.rec";
+    ChildProcess::Launch battle;
+    battle.args = {BRAWLER_EXECUTABLE,
+                   "--battle",
+                   "single",
+                   "--seed",
+                   "5",
+                   "--window",
+                   "960x540",
+                   "--speed",
+                   "3",
+                   "--frames",
+                   "1200",
+                   "--record",
+                   recording,
+                   "--trace-input",
+                   tracePath(),
+                   "--profile",
+                   dir_ + "/profile.sqlite",
+                   "--res",
+                   BRAWLER_RES_DIR};
+    battle.env = displayEnv();
+    battle.outputFile = dir_ + "/output.txt";
+    ASSERT_TRUE(host_.start(battle));
+    std::string id = xdo({"search", "--sync", "--name", "^Brawler$"});
+    window_ = id.substr(0, id.find('\n'));
+    ASSERT_FALSE(window_.empty());
+    waitFor([](const Lines& l) { return !l.empty() && startsWith(l[0], "ready "); },
+            "the first frame");
+    xdo({"windowfocus", "--sync", window_});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past the loading screen
+    xdo({"keydown", "d", "keydown", "w"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdo({"keyup", "w", "keyup", "d", "key", "j", "k"});
+    // A drag on the touch pad, then the attack button (window pixels, y down).
+    xdo({"mousemove", "--window", window_, "90", "470", "mousedown", "1"});
+    xdo({"mousemove", "--window", window_, "40", "420"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdo({"mouseup", "1"});
+    click(890, 470);
+    ASSERT_TRUE(host_.wait(60)) << "the window battle did not stop at its frame limit";
+    EXPECT_EQ(host_.exitCode(), 0);
+    Lines window = readLines(dir_ + "/output.txt");
+
+    Lines text = readLines(recording);
+    auto events = std::count_if(text.begin(), text.end(), [](const std::string& l) {
+        return !l.empty() && std::isdigit(static_cast<unsigned char>(l[0]));
+    });
+    EXPECT_GE(events, 6) << joined(text);  // keys, touches and the button
+
+    ChildProcess::Launch replay;
+    replay.args = {BRAWLER_EXECUTABLE, "--headless", "--replay",
+                   recording,          "--res",      BRAWLER_RES_DIR};
+    replay.env = {
+        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", dir_}};
+    int code = -1;
+    std::string replayed = ChildProcess::run(replay, 120, code);
+    EXPECT_EQ(code, 0) << replayed;
+    EXPECT_NE(replayed.find("replay matches the recording"), std::string::npos) << replayed;
+    // The result lines, from the leaderboard to the hash, are the same.
+    auto result = [](const Lines& lines) {
+        std::string out;
+        bool in = false;
+        for (const std::string& l : lines) {
+            in = in || startsWith(l, "final leaderboard");
+            if (in) out += l + "\n";
+            if (in && startsWith(l, "world hash")) break;
+        }
+        return out;
+    };
+    std::stringstream replayedLines(replayed);
+    Lines headless;
+    for (std::string l; std::getline(replayedLines, l);) headless.push_back(l);
+    EXPECT_FALSE(result(window).empty()) << joined(window);
+    EXPECT_EQ(result(window), result(headless));
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// The headless main job as a user runs it: a whole battle played by the
+// hero's autopilot, its printed result, the results file, the profile after
+// a multi battle, and recordings played back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "tests/host/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr double MATCH_SECONDS = 300.0;  // a generous limit for one whole battle
+
+std::string between(const std::string& text, const std::string& from, const std::string& to) {
+    std::size_t a = text.find(from);
+    if (a == std::string::npos) return "";
+    std::size_t b = text.find(to, a);
+    return b == std::string::npos ? text.substr(a) : text.substr(a, b - a + to.size());
+}
+
+// From the leaderboard to the world hash: everything the battle decided.
+std::string resultOf(const std::string& output) {
+    std::size_t start = output.find("final leaderboard");
+    std::size_t hash = output.find("world hash ", start);
+    if (start == std::string::npos || hash == std::string::npos) return "";
+    return output.substr(start, output.find('\n', hash) - start);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int countLines(const std::string& text, const std::string& start) {
+    int n = 0;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+class BattleJobTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(tmp_.path().empty()); }
+
+    std::string brawler(std::vector<std::string> args, int& code, double seconds = MATCH_SECONDS) {
+        ChildProcess::Launch launch;
+        launch.args = {BRAWLER_EXECUTABLE, "--res", BRAWLER_RES_DIR};
+        launch.args.insert(launch.args.end(), args.begin(), args.end());
+        launch.env = {{"SDL_VIDEODRIVER", "dummy"},
+                      {"SDL_AUDIODRIVER", "dummy"},
+                      {"XDG_DATA_HOME", tmp_.file("xdg")}};
+        launch.workingDir = tmp_.path();
+        return ChildProcess::run(launch, seconds, code);
+    }
+    std::string play(const std::vector<std::string>& args) {
+        int code = -1;
+        std::string out = brawler(args, code);
+        EXPECT_EQ(code, 0) << out;
+        return out;
+    }
+
+    testutil::TempDir tmp_;
+};
+
+TEST_F(BattleJobTest, SeedDecidesTheWholeResult) {
+    // One profile for all three: a new profile draws the hero's name from the clock.
+    std::string profile = tmp_.file("profile.sqlite");
+    std::string first = play({"--headless", "--seed", "3", "--profile", profile});
+    std::string again = play({"--headless", "--seed", "3", "--profile", profile});
+    std::string other = play({"--headless", "--seed", "4", "--profile", profile});
+    ASSERT_NE(resultOf(first), "") << first;
+    EXPECT_NE(first.find("time up"), std::string::npos) << first;
+    EXPECT_EQ(countLines(first, "brawler: 0"), 5) << "a progress line per game minute:\n" << first;
+    EXPECT_EQ(countLines(between(first, "place  name", "team ranking"), "    "), 9) << first;
+    EXPECT_NE(first.find("(hero)"), std::string::npos);
+    EXPECT_NE(first.find("(hero's team)"), std::string::npos);
+    EXPECT_EQ(resultOf(first), resultOf(again));
+    ASSERT_NE(resultOf(other), "") << other;
+    EXPECT_NE(between(first, "place  name", "world hash"),
+              between(other, "place  name", "world hash"));
+}
+
+TEST_F(BattleJobTest, MultiBattleLeavesExactlyThePrintedRewardsInTheProfile) {
+    std::string profile = tmp_.file("profile.sqlite"), results = tmp_.file("result.json");
+    std::string out = play({"--headless", "--battle", "multi", "--seed", "11", "--profile", profile,
+                            "--results", results});
+    int level = -1, exp = -1, pieces = 0, skill = 0;
+    std::string line = between(out, "profile now:", "\n");
+    ASSERT_NE(line, "") << out;
+    int got = std::sscanf(line.c_str(),
+                          "profile now: level %d, experience %d, %d fragment(s) of skill %d",
+                          &level, &exp, &pieces, &skill);
+    ASSERT_GE(got, 2) << line;
+    engine::KeyValueStore store(profile);
+    EXPECT_EQ(store.getInt("playerLvl", 0), level);
+    EXPECT_EQ(store.getInt("playerExp", 0), exp);
+    if (got == 4) {
+        EXPECT_EQ(pieces, 1);  // a fresh profile
+        EXPECT_EQ(store.getInt("skill_piece_" + std::to_string(skill), 0), 1);
+    }
+    std::string json = readFile(results);
+    EXPECT_NE(json.find("\"battle\": \"multi\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"profileExperience\": " + std::to_string(exp)), std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"worldHash\": \""), std::string::npos) << json;
+}
+
+TEST_F(BattleJobTest, SingleBattleGrantsNothing) {
+    std::string profile = tmp_.file("profile.sqlite");
+    std::string out = play({"--headless", "--seed", "12", "--profile", profile});
+    EXPECT_EQ(out.find("rewards"), std::string::npos) << out;
+    engine::KeyValueStore store(profile);
+    EXPECT_EQ(store.getInt("playerExp", 0), 0);
+    for (int id = 1; id <= 10; ++id)
+        EXPECT_EQ(store.getInt("skill_piece_" + std::to_string(id), 0), 0);
+}
+
+TEST_F(BattleJobTest, RecordingReplaysToTheSameResultAndHash) {
+    std::string recording = tmp_.file("battle.rec");
+    std::string played = play({"--headless", "--battle", "multi", "--seed", "21", "--profile",
+                               tmp_.file("p.sqlite"), "--record", recording});
+    std::string text = readFile(recording);
+    EXPECT_EQ(text.rfind("brawler-input 1\nseed 21\nbattle multi\ndriver autopilot\n", 0), 0u)
+        << text.substr(0, 200);
+    std::string replayed = play({"--headless", "--replay", recording});
+    EXPECT_NE(replayed.find("replay matches the recording"), std::string::npos) << replayed;
+    EXPECT_EQ(resultOf(played), resultOf(replayed));
+    EXPECT_FALSE(resultOf(played).empty());
+}
+
+TEST_F(BattleJobTest, DamagedOrForeignRecordingsAreRefusedInOneLine) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"brawler-input 2\nseed 1\n", "line 1:"},
+        {"brawler-input 1\nseed 1\nbattle single\ndriver player\nprofile-name x\nprofile-skill "
+         "1\nprofile-tech 0 "
+         "0 0\n"
+         "profile-unlocked 1\n10 pad stop\n9 pad stop\nend 20 0000000000000000\n",
+         "line 10:"},
+        {"brawler-input 1\nseed 1\nbattle single\ndriver player\nprofile-name x\nprofile-skill 1\n",
+         "line 6:"},
+    };
+    for (const Case& c : cases) {
+        std::string path = tmp_.file("bad.rec");
+        std::ofstream(path) << c.text;
+        int code = -1;
+        std::string out = brawler({"--headless", "--replay", path}, code, 30);
+        EXPECT_EQ(code, 2) << out;
+        EXPECT_NE(out.find(std::string("refusing to replay ") + path + ": " + c.line),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("final leaderboard"), std::string::npos) << out;
+    }
+}
+
+}  // namespace
