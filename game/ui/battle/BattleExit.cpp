@@ -22,8 +22,7 @@ bool BattleExit::toLobby() {
     if (director.isInTransition()) return false;
     engine::Scene* lobby = lobbyCreator() ? lobbyCreator()() : nullptr;
     if (!lobby) {
-        // PENDING: the lobby screen does not exist yet; without a plugged-in
-        // builder the battle fades to an empty scene.
+        // Nothing plugged in (tests, tools): the battle still ends.
         engine::log("battle: no lobby scene; leaving to an empty scene");
         lobby = engine::Scene::create();
     }
