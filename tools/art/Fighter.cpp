@@ -329,11 +329,6 @@ Pose shown(const std::string& display) {
     return p;
 }
 
-Pose with(Pose p, const std::string& display) {
-    p.display = display;
-    return p;
-}
-
 Pose rs(float rotation, float scaleY) {
     Pose p;
     p.rotation = rotation;
