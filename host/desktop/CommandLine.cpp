@@ -128,8 +128,6 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     return c;
 }
 
-// PENDING: the headless whole match (every fighter driven by the computer, final
-// leaderboard and team ranking printed) is not played; --headless runs --frames N and says so.
 const char* CommandLine::usage() {
     return "usage: brawler [options]\n"
            "  --headless             play a whole battle without a window or sound, the hero\n"
