@@ -491,9 +491,16 @@ void walkLower(Animation& a, const Dir& d) {
             float k = d.forward == 90 ? 28.0f : 20.0f;
             t.keys = {at(0, rot(sign * k)), at(13, rot(-sign * k)), at(25, rot(sign * k))};
         } else {
-            // Front and back: the lifted foot shortens the leg.
-            t.keys = {at(0, rs(0, 1)), at(6, rs(sign * 3, i == 0 ? 0.78f : 1)), at(13, rs(0, 1)),
-                      at(19, rs(-sign * 3, i == 0 ? 1 : 0.78f)), at(25, rs(0, 1))};
+            // Front and back: the lifted leg draws up (shorter, its hip a
+            // little higher), one leg per step.
+            auto step = [&](bool lifted, float turn) {
+                Pose p = rs(lifted ? turn : 0, lifted ? 0.68f : 1);
+                p.x = d.legX[i];
+                p.y = lifted ? 28.0f : 26.0f;
+                return p;
+            };
+            t.keys = {at(0, step(false, 0)), at(6, step(i == 0, sign * 4)), at(13, step(false, 0)),
+                      at(19, step(i == 1, -sign * 4)), at(25, step(false, 0))};
         }
     }
 }
