@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/assets/AtomicFile.h"
 #include "engine/director/Director.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameApplication.h"
@@ -17,17 +18,12 @@
 
 namespace {
 
+// Written beside the target and renamed: a failed write leaves nothing cut under the name.
 bool writeFile(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fputs(text.c_str(), f) >= 0;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = "writing " + path + " failed: " + std::strerror(errno);
-    return ok;
+    std::string why;
+    if (engine::AtomicFile::write(path, text.data(), text.size(), why)) return true;
+    error = "cannot write " + path + " (" + why + ")";
+    return false;
 }
 
 }  // namespace
