@@ -209,7 +209,8 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     bool textureOpaque = false, runOpaque = false;
     for (const DrawQuad& given : list.quads()) {
         if (given.texture && given.texture->empty()) continue;
-        if (!meetsOutput(given, designSize)) continue;
+        // Fully transparent quads (a faded-out pad) and quads off the output draw nothing.
+        if (given.color.a == 0 || !meetsOutput(given, designSize)) continue;
         DrawQuad quad = given;
         int variant = 0;
         if (quad.texture) makeUpright(quad, variant);

@@ -36,7 +36,8 @@ public:
     virtual SDL_Surface* readPixels();
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Geometry calls made by the last draw(); runs of one texture share a call.
-    // Quads that do not meet the output are not submitted; a run of opaque
+    // Quads that do not meet the output or are fully transparent are not
+    // submitted; a run of opaque
     // quads (a texture without transparent pixels, drawn at full opacity) is
     // copied without blending, and a change of either splits a run.
     std::size_t lastGeometryCalls() const { return lastCalls_; }

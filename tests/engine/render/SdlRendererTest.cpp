@@ -122,6 +122,7 @@ TEST_F(SdlRendererTest, QuadsThatMissTheOutputAreNotSubmitted) {
     list.add(rectQuad(a, Rect(-300, 100, 200, 100)));  // left of the screen
     list.add(rectQuad(b, Rect(100, 540, 100, 100)));   // touching the top edge from above
     list.add(rectQuad(c, Rect(940, -20, 40, 40)));     // across the bottom-right corner
+    list.add(rectQuad(a, Rect(0, 0, 960, 540), Color4B{255, 255, 255, 0}));  // faded out
     out.draw(list, DESIGN, BLACK);
     EXPECT_EQ(out.lastGeometryCalls(), 1u);
     EXPECT_FALSE(near(pixelAt(out.surface(), 950, 535), BLACK));  // the corner piece is drawn
