@@ -57,8 +57,15 @@ Rect NineSliceSprite::getCapInsets() const {
 
 void NineSliceSprite::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     if (!texture_ || texture_->empty() || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    Rect in = getCapInsets();
     Size size = getContentSize();
+    Color4B color = drawColor(opacity);
+    // Unstretched, the nine pieces make up the image itself: one quad.
+    if (size == rect_.size) {
+        addQuad(list, transform, Rect(0, 0, size.width, size.height), texture_, rect_, false, false,
+                color);
+        return;
+    }
+    Rect in = getCapInsets();
     // Source cuts (image pixels, y down) and destination cuts (node space, y up).
     float sx[4] = {rect_.minX(), rect_.minX() + in.minX(), rect_.minX() + in.maxX(), rect_.maxX()};
     float sy[4] = {rect_.minY(), rect_.minY() + in.minY(), rect_.minY() + in.maxY(), rect_.maxY()};
@@ -68,7 +75,6 @@ void NineSliceSprite::draw(DrawList& list, const Affine& transform, uint8_t opac
     float ky = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1;
     float dx[4] = {0, left * kx, size.width - right * kx, size.width};
     float dy[4] = {size.height, size.height - top * ky, bottom * ky, 0};  // by source row
-    Color4B color = drawColor(opacity);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);

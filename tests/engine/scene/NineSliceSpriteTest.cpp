@@ -61,6 +61,18 @@ TEST_F(NineSliceSpriteTest, CapInsetsChooseTheStretchedPiece) {
     EXPECT_EQ(bottomRowWidths(list), (std::vector<float>{4, 52, 4}));
 }
 
+TEST_F(NineSliceSpriteTest, UnstretchedImageIsOneQuadOfTheWholeImage) {
+    NineSliceSprite* s = make();
+    DrawList list;
+    s->visit(list, Affine::identity(), 255);
+    ASSERT_EQ(list.size(), 1u);
+    const DrawQuad& q = list.quads()[0];
+    EXPECT_EQ(q.corners[0], Vec2(0, 0));
+    EXPECT_EQ(q.corners[2], Vec2(30, 30));
+    EXPECT_EQ(q.uv[3], Vec2(0, 0));  // top-left of the image at the top-left corner
+    EXPECT_EQ(q.uv[1], Vec2(1, 1));
+}
+
 TEST_F(NineSliceSpriteTest, MissingImageDrawsNothing) {
     NineSliceSprite* s = NineSliceSprite::create("no-such-image.png");
     s->setPreferredSize(Size(40, 40));
