@@ -12,6 +12,7 @@
 #include "engine/scene/SpriteBatch.h"
 #include "game/app/EventArgs.h"
 #include "game/battle/effects/actions/UseBase.h"
+#include "game/battle/effects/buffs/BTarget.h"
 #include "game/battle/fighters/PlayerBase.h"
 #include "game/battle/fighters/PlayerCommand.h"
 #include "tests/game/battle/fighters/FighterArmatures.h"
@@ -334,6 +335,39 @@ TEST_F(FighterAnimatorTest, HalfBodySwitchesReportOnlyRealChanges) {
     EXPECT_TRUE(f->changeDownMvAnimate(0, true));
     EXPECT_EQ(shownDirSprite(f), -1);
     EXPECT_EQ(playing(f->downArmature), "walk_down3");
+}
+
+struct DriverCase {
+    bool target;    // a target is held
+    bool punching;  // the upper body is busy with an attack
+    bool byMove;    // walking asks, else the targeting buff
+    bool upPlays, downPlays;
+};
+
+// Who drives which half: with a target and no attack the targeting buff
+// turns both halves; during an attack the legs follow the walk and the upper
+// body only remembers.
+TEST_F(FighterAnimatorTest, TargetAndAttackDecideWhoDrivesEachHalf) {
+    const DriverCase cases[] = {
+        {false, false, true, true, true},  {false, false, false, true, false},
+        {true, false, true, false, false}, {true, false, false, true, true},
+        {true, true, true, false, true},   {true, true, false, false, false},
+        {false, true, true, false, true},  {false, true, false, false, false},
+    };
+    for (const DriverCase& c : cases) {
+        PlayerBase* f = standingFighter();
+        auto* target = dynamic_cast<BTarget*>(f->attachBuff(BUFF_TARGET));
+        ASSERT_NE(target, nullptr);
+        target->hasTarget = c.target;
+        f->targetId = 1;  // the fighter it faces
+        f->spinning = c.punching;  // an attack as the gates see it
+        std::string label = std::string(c.target ? "target" : "no target") +
+                            (c.punching ? ", attacking" : "") + (c.byMove ? ", walking" : ", buff");
+        EXPECT_EQ(f->changeUpMvAnimate(3, c.byMove), c.upPlays) << label;
+        EXPECT_EQ(f->changeDownMvAnimate(3, c.byMove), c.downPlays) << label;
+        EXPECT_EQ(playing(f->upArmature), c.upPlays ? "walk_up3" : "daiji_up6") << label;
+        EXPECT_EQ(playing(f->downArmature), c.downPlays ? "walk_down3" : "daiji_down6") << label;
+    }
 }
 
 struct EffectCase {
