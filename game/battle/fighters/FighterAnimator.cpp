@@ -1,5 +1,7 @@
 #include "game/battle/fighters/FighterAnimator.h"
 
+#include <array>
+
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
@@ -43,11 +45,10 @@ engine::ArmatureNode* makeArmature(PlayerBase& f, const char* name, bool visible
     return armature;
 }
 
-engine::Node* blinkTargets(PlayerBase& f, int i) {
-    engine::Node* nodes[] = {f.upArmature, f.downArmature, f.allArmature, f.dirBatch};
-    return nodes[i];
+// What blinks: the three body armatures and the direction sprites.
+std::array<engine::Node*, 4> blinkTargets(PlayerBase& f) {
+    return {f.upArmature, f.downArmature, f.allArmature, f.dirBatch};
 }
-constexpr int BLINK_TARGET_COUNT = 4;
 
 }  // namespace
 
@@ -325,18 +326,18 @@ void FighterAnimator::setArmatureOpacity(uint8_t opacity) {
 
 void FighterAnimator::runNoMatchAction() {
     setArmatureOpacity(BLINK_LOW);
-    for (int i = 0; i < BLINK_TARGET_COUNT; ++i) {
+    for (engine::Node* node : blinkTargets(f_)) {
         engine::Action* blink = engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeTo::create(BLINK_UP, BLINK_HIGH),
                                      engine::FadeTo::create(BLINK_DOWN, BLINK_LOW)));
         blink->setTag(NO_MATCH_TAG);
-        blinkTargets(f_, i)->runAction(blink);
+        node->runAction(blink);
     }
 }
 
 void FighterAnimator::stopNoMatchAction() {
-    for (int i = 0; i < BLINK_TARGET_COUNT; ++i) blinkTargets(f_, i)->stopActionByTag(NO_MATCH_TAG);
+    for (engine::Node* node : blinkTargets(f_)) node->stopActionByTag(NO_MATCH_TAG);
     setArmatureOpacity(BLINK_STOP);
-    for (int i = 0; i < BLINK_TARGET_COUNT; ++i)
-        blinkTargets(f_, i)->runAction(engine::FadeTo::create(BLINK_FADE_OUT, OPAQUE));
+    for (engine::Node* node : blinkTargets(f_))
+        node->runAction(engine::FadeTo::create(BLINK_FADE_OUT, OPAQUE));
 }
