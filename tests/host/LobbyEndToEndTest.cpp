@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "engine/storage/KeyValueStore.h"
@@ -31,6 +32,12 @@ constexpr float RESULT_OVER_X = 835, RESULT_OVER_Y = 50;
 // The page area right of the selector and below the top bar, in window pixels.
 constexpr int PAGE_X = 150, PAGE_Y = 80, PAGE_W = 790, PAGE_H = 380;
 
+// The award dialog's yellow shine in the middle of the window.
+bool awardShown(const WindowShot& s) {
+    WindowShot::Colour c = s.mean(430, 220, 100, 100);
+    return c.r > 130 && c.g > 130 && c.b + 40 < c.g;
+}
+
 class LobbyEndToEndTest : public xsession::XSessionTest {
 protected:
     std::string profilePath() const { return dir_ + "/profile.sqlite"; }
@@ -47,6 +54,31 @@ protected:
         return picture;
     }
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    // Waits until brawler's own output holds `line` (a loaded machine runs the
+    // game slower than the wall clock, so fixed pauses are not enough).
+    void waitForOutput(const std::string& line, double seconds = 30) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (xsession::countOf(xsession::readLines(output()), line) == 0) {
+            if (std::chrono::steady_clock::now() > deadline || host_.wait(0)) {
+                ADD_FAILURE() << "waited in vain for '" << line << "' in the output";
+                return;
+            }
+            pause(50);
+        }
+    }
+    // Screenshots until `seen` holds for one, or the time is up.
+    WindowShot waitForShot(const std::string& name,
+                           const std::function<bool(const WindowShot&)>& seen, double seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        WindowShot picture = shot(name);
+        while (!seen(picture) && std::chrono::steady_clock::now() < deadline && !host_.wait(0)) {
+            pause(500);
+            picture = shot(name);
+        }
+        EXPECT_TRUE(seen(picture)) << "never saw " << name;
+        return picture;
+    }
 
     // A new profile with ten fragments of skill 5 (enough to unlock it) and
     // one talent point.
@@ -79,7 +111,7 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
 
     // The selector's skills band, then a swipe up to the talents.
     clickDesign(TAB_X, TAB_SKILLS_Y);
-    pause(900);
+    pause(1500);
     WindowShot skills = shot("skills");
     EXPECT_GT(battlePage.difference(skills, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 15);
     clickDesign(SKILL5_BUTTON_X, SKILL5_BUTTON_Y);  // unlock: it is equipped at once
@@ -88,7 +120,7 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
     EXPECT_GT(skills.difference(unlocked, 760, 270, 120, 40), 10);
 
     dragDesign(520, 100, 520, 330);
-    pause(1200);
+    pause(1500);
     WindowShot talents = shot("talents");
     EXPECT_GT(skills.difference(talents, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 15);
     clickDesign(UPGRADE_X, UPGRADE_Y);
@@ -96,32 +128,35 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
 
     // Back to battle; a rewarded video watched to the end pays 10 diamonds.
     clickDesign(TAB_X, TAB_BATTLE_Y);
-    pause(900);
+    pause(1500);
     clickDesign(FREE_BOX_X, FREE_BOX_Y);
-    pause(800);
+    waitForOutput("===========================BLOCK_REWARDED_VIDEO_START");
+    pause(300);
     WindowShot video = shot("video");
     EXPECT_GT(battlePage.difference(video, 300, 150, 360, 240), 20);
-    pause(5200);  // the advertisement runs its five seconds
+    waitForOutput("===========================BLOCK_REWARDED_VIDEO_FINISHED");
     clickDesign(DIALOG_BUTTON_X, DIALOG_BUTTON_Y);
-    pause(3600);  // the award comes 3 s after the video closed
-    WindowShot award = shot("video-award");
-    EXPECT_GT(battlePage.difference(award, 380, 200, 200, 140), 20);
+    waitForOutput("===========================BLOCK_REWARDED_VIDEO_CLOSED");
+    // The award comes 3 s of game time later: the bright shine behind the diamond.
+    waitForShot("video-award", awardShown, 30);
     clickDesign(480, 270);  // a touch anywhere closes the award
-    pause(300);
+    pause(500);
 
     // The shop: the first pack, confirmed in the host's dialog.
     clickDesign(DIAMOND_BTN_X, DIAMOND_BTN_Y);
-    pause(300);
+    pause(500);
     WindowShot shop = shot("shop");
     EXPECT_GT(battlePage.difference(shop, 250, 150, 460, 240), 20);
     clickDesign(PACK0_X, PACK0_Y);
-    pause(600);
+    waitForOutput("===============func is exited...");
+    pause(500);
     clickDesign(CONFIRM_BUY_X, CONFIRM_BUY_Y);
-    pause(600);
+    waitForOutput("================c++ call from java:60");
+    waitForShot("purchase-award", awardShown, 30);
     clickDesign(480, 270);  // closes the award
-    pause(300);
+    pause(500);
     clickDesign(SHOP_CLOSE_X, SHOP_CLOSE_Y);
-    pause(300);
+    pause(500);
     WindowShot after = shot("after-shop");
     EXPECT_LT(battlePage.difference(after, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 12);
 
@@ -146,17 +181,21 @@ TEST_F(LobbyEndToEndTest, TeamBattleToTheResultAndBackToTheLobby) {
     waitForLine("screen battle");
     pause(600);
     WindowShot battle = shot("battle");
-    // The clock runs out in 12 000 frames: 200 presented frames at this speed.
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    WindowShot result = shot("result");
+    // The clock runs out in 12 000 frames (200 presented frames at this speed);
+    // then the result panel's orange finish button shows.
+    auto finished = [](const WindowShot& s) {
+        WindowShot::Colour c = s.mean(790, 470, 90, 40);
+        return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 110;
+    };
+    WindowShot result = waitForShot("result", finished, 120);
     EXPECT_GT(battle.difference(result, 200, 100, 560, 340), 10);
     clickDesign(RESULT_OVER_X, RESULT_OVER_Y);
     Lines lines = waitFor(
         [](const Lines& l) {
             return std::count(l.begin(), l.end(), std::string("screen lobby")) >= 2;
         },
-        "the lobby after the battle", 20);
-    pause(1200);
+        "the lobby after the battle", 60);
+    pause(1500);
     shot("back-in-lobby");
 
     host_.stop(3.0);

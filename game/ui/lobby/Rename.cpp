@@ -31,7 +31,9 @@ bool Rename::init() {
     if (!background) background = engine::Sprite::create();
     background->setPosition(size.width / 2, size.height / 2);
     addChild(background);
-    const int p = DialogParts::TOUCH_PRIORITY;
+    // One step ahead of the mask: at equal priority the mask, registered first,
+    // would take every touch.
+    const int p = DialogParts::TOUCH_PRIORITY - 1;
     DialogParts::addButton(background, "common/quxiao.png", engine::Vec2(170, 70), p,
                            [this] { onCancel(); });
     DialogParts::addButton(background, "common/queding.png", engine::Vec2(370, 70), p,

@@ -100,6 +100,22 @@ TEST_F(LobbyDialogTest, RenameStoresAMultiByteNameByteForByte) {
     EXPECT_EQ(label->getText(), name);
 }
 
+TEST_F(LobbyDialogTest, RenameButtonsAndFieldTakeTouchesBeforeTheMask) {
+    Rename* rename = open(Rename::create());
+    engine::EditField* field = rename->getEditBox();
+    driver->tap(centreOf(field));
+    EXPECT_TRUE(field->isEditing());
+    field->setText("Tapped");
+    // The confirm button sits right of centre on the dialog's picture.
+    engine::Node* confirm = nullptr;
+    for (engine::Node* child : field->getParent()->getChildren())
+        if (child != field && child->getPosition() == engine::Vec2(370, 70)) confirm = child;
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm);
+    EXPECT_FALSE(isOpen<Rename>());
+    EXPECT_EQ(profile()->getPlayerName(), "Tapped");
+}
+
 TEST_F(LobbyDialogTest, DiceGivesARandomName) {
     Rename* rename = open(Rename::create());
     rename->getEditBox()->setText("");

@@ -48,6 +48,10 @@ protected:
         BattleUiTest::SetUp();
         registerLobbyTextures();
         AppCenter* p = profile();
+        // The profile may have been made by an earlier test before the resource
+        // root was set; the name lists are read again from the shipped files.
+        p->initName();
+        p->initNoNeedWord();
         p->runTime = 0;
         p->lastInterstitialClose = 0;
         p->adShowing = p->videoReady = p->videoFinished = p->interstitialReady = 0;

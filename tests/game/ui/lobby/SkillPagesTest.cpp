@@ -247,7 +247,9 @@ TEST_F(TalentPageTest, LevelUpSpendsAPointOnTheSelectedTalent) {
 }
 
 TEST_F(TalentPageTest, AtLevelFiveTheButtonDoesNothing) {
-    gainLevels(MAX_PLAYER_LVL);
+    // Six points: five for one talent and one left over. Not the top level, so
+    // other tests in the same process can still grant experience.
+    gainLevels(6);
     openLobby();
     int id = raisableTalent() ? raisableTalent() : 1;
     while (profile()->getTechLvl(id) < MAX_TECH_LVL && profile()->getLeftTech() > 0)
