@@ -21,8 +21,8 @@ using Kind = GameLoading::LoadKind;
 constexpr const char* LOAD_STEP_KEY = "loadStep";
 constexpr engine::Color4B BAR_TRACK = {20, 24, 40, 170};
 constexpr engine::Color4B BAR_FILL = {255, 206, 64, 255};
-constexpr float BAR_HEIGHT = 12;
-constexpr float BAR_BOTTOM = 34;
+constexpr float BAR_HEIGHT = 10;
+constexpr float BAR_BOTTOM = 8;  // under the picture's figures
 
 // An armature: its numbered sheets "<dir>/<name><i>.plist|png", then its file.
 std::vector<Item> armature(const std::string& dir, const std::string& name, int sheets) {
