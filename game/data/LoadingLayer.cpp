@@ -1,5 +1,8 @@
 #include "game/data/LoadingLayer.h"
 
+#include "engine/armature/ArmatureLibrary.h"
+#include "engine/armature/ArmatureNode.h"
+#include "engine/armature/ArmaturePlayer.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/director/Touch.h"
@@ -23,15 +26,22 @@ bool LoadingLayer::init() {
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // A host that never answers must not leave the game behind a veil for good.
+    scheduleOnce(
+        [this](float) {
+            engine::log("busy overlay: no answer after %.0f s; removed", GIVE_UP_SECONDS);
+            removeFromParent();
+        },
+        GIVE_UP_SECONDS, "giveUp");
     return true;
 }
 
-// PENDING: the armature "LoadingAnim" (loading_anim/LoadingAnim.ExportJson) is neither
-// registered nor played with its first animation; an empty node of its name stands in its place.
 void LoadingLayer::addAnimation() {
-    engine::Node* animation = engine::Node::create();
+    engine::ArmatureLibrary::instance().addArmatureFile(ANIMATION_FILE);
+    engine::ArmatureNode* animation = engine::ArmatureNode::create(ANIMATION_NAME);
     animation->setName(ANIMATION_NAME);
     animation->setPosition(480, 270);
+    animation->player().playByIndex(0);
     addChild(animation);
 }
 

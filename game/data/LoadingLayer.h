@@ -15,6 +15,8 @@ public:
     // Ahead of every other touch receiver of the game.
     static constexpr int TOUCH_PRIORITY = -129;
     static constexpr uint8_t SHADE_OPACITY = 125;
+    // Game time after which an overlay nobody removed goes by itself.
+    static constexpr float GIVE_UP_SECONDS = 60;
     static constexpr const char* ANIMATION_NAME = "LoadingAnim";
     static constexpr const char* ANIMATION_FILE = "loading_anim/LoadingAnim.ExportJson";
     static constexpr const char* ANIMATION_FRAMES = "loading_anim/LoadingAnim0.plist";

@@ -1,5 +1,9 @@
 #include "game/data/LoadingLayer.h"
 
+#include "engine/armature/ArmatureNode.h"
+#include "engine/armature/ArmaturePlayer.h"
+#include "engine/director/HeadlessDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -148,12 +152,40 @@ TEST_F(LoadingLayerTest, PromptRegistersTheAnimationFramesWithTheirTexture) {
     EXPECT_EQ(overlays(), 1);
 }
 
-TEST_F(LoadingLayerTest, MissingAnimationSheetIsReportedOnceAndTheOverlayStillShows) {
+TEST_F(LoadingLayerTest, MissingAnimationIsReportedOnceAndTheOverlayStillShows) {
     AppCenter::promptLoadingUI();
+    std::size_t first = logLines.size();
     AppCenter::promptLoadingUI();
     EXPECT_EQ(overlays(), 2);
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find(LoadingLayer::ANIMATION_FRAMES), std::string::npos);
+    EXPECT_EQ(logLines.size(), first) << "the second overlay reports nothing new";
+    std::size_t sheet = 0;
+    for (const std::string& line : logLines)
+        sheet += line.find(LoadingLayer::ANIMATION_FRAMES) != std::string::npos;
+    EXPECT_EQ(sheet, 1u);
+}
+
+TEST_F(LoadingLayerTest, OverlayPlaysTheLoadingAnimation) {
+    engine::FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+    AppCenter::promptLoadingUI();
+    engine::FileUtils::instance().reset();
+    engine::Node* overlay = scene->getChildByTag(LoadingLayer::TAG);
+    ASSERT_NE(overlay, nullptr);
+    auto* animation =
+        dynamic_cast<engine::ArmatureNode*>(overlay->getChildByName(LoadingLayer::ANIMATION_NAME));
+    ASSERT_NE(animation, nullptr);
+    if (animation->empty()) GTEST_SKIP() << "the generated art is not in " << BRAWLER_RES_DIR;
+    EXPECT_TRUE(animation->player().isPlaying());
+    EXPECT_TRUE(animation->player().isLooping());
+}
+
+TEST_F(LoadingLayerTest, AnOverlayNobodyRemovesGoesAfterAMinute) {
+    engine::HeadlessDriver driver;
+    AppCenter::promptLoadingUI();
+    driver.advanceSeconds(LoadingLayer::GIVE_UP_SECONDS - 1);
+    EXPECT_EQ(overlays(), 1);
+    driver.advanceSeconds(2);
+    EXPECT_EQ(overlays(), 0);
+    EXPECT_NE(logLines.back().find("busy overlay: no answer"), std::string::npos);
 }
 
 TEST(LoadingLayerWithoutScene, PromptAndDismissDoNothingWhenNoSceneRuns) {
