@@ -414,6 +414,15 @@ TEST_F(DesktopInputTest, RecordedWindowBattleReplaysHeadlessToTheSameResult) {
     for (std::string l; std::getline(replayedLines, l);) headless.push_back(l);
     EXPECT_FALSE(result(window).empty()) << joined(window);
     EXPECT_EQ(result(window), result(headless));
+
+    // Played back in a window too: mouse and keys are ignored, the window closes at the end.
+    ChildProcess::Launch windowReplay;
+    windowReplay.args = {BRAWLER_EXECUTABLE, "--replay", recording, "--speed", "3", "--res",
+                         BRAWLER_RES_DIR};
+    windowReplay.env = displayEnv();
+    std::string shown = ChildProcess::run(windowReplay, 120, code);
+    EXPECT_EQ(code, 0) << shown;
+    EXPECT_NE(shown.find("replay matches the recording"), std::string::npos) << shown;
 }
 
 }  // namespace
