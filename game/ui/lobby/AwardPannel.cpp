@@ -22,6 +22,7 @@ AwardPannel* AwardPannel::create(int, int amount) {
 bool AwardPannel::build(int amount) {
     amount_ = amount;
     if (!DialogParts::addMask(this, MASK_PRIORITY, [this] { closePannel(); })) return false;
+    setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();
     engine::Vec2 centre(size.width / 2, size.height / 2);
     if (engine::Sprite* shine = engine::Sprite::create("common/award_shine.png")) {

@@ -13,6 +13,8 @@ public:
     // kind is not used (the lobby passes 1).
     static AwardPannel* create(int kind, int amount);
     void closePannel();
+    // The back key (Esc on the desktop) closes it, as a touch would.
+    void onKeyBack() override { closePannel(); }
 
     int getAmount() const { return amount_; }
 

@@ -17,6 +17,7 @@ PurchasePannel* PurchasePannel::create() {
 bool PurchasePannel::init() {
     if (!engine::Layer::init()) return false;
     if (!DialogParts::addMask(this, DialogParts::TOUCH_PRIORITY, nullptr)) return false;
+    setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();
     float cx = size.width / 2, cy = size.height / 2;
     if (engine::Sprite* background = engine::Sprite::create("common/diamond_pannel_bg.png")) {

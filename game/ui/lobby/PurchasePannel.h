@@ -17,6 +17,8 @@ public:
     static PurchasePannel* create();
     void purchase(engine::ControlButton* button);
     void closePannel();
+    // The back key (Esc on the desktop) closes the shop.
+    void onKeyBack() override { closePannel(); }
     // Asks the host to start buying pack 0..3; false when the host cannot.
     static bool call_java_test(int pack);
 

@@ -26,6 +26,7 @@ Rename* Rename::create() {
 bool Rename::init() {
     if (!engine::Layer::init()) return false;
     if (!DialogParts::addMask(this, DialogParts::TOUCH_PRIORITY, nullptr)) return false;
+    setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();
     engine::Sprite* background = engine::Sprite::create("startScene/ui_gaiming.png");
     if (!background) background = engine::Sprite::create();

@@ -25,6 +25,8 @@ public:
     void onRandName();
 
     void editingEndedEvt(engine::EditField* field) override;
+    // The back key (Esc on the desktop) cancels.
+    void onKeyBack() override { onCancel(); }
 
     engine::EditField* getEditBox() const { return editBox_; }
 

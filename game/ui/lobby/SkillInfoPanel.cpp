@@ -36,6 +36,7 @@ bool SkillInfoPanel::init() {
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     ui_ = engine::UiLayer::create();
     root_ = engine::LayoutReader::readFile(LAYOUT);
     if (!ui_ || !root_) return false;

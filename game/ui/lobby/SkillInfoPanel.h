@@ -30,6 +30,8 @@ public:
     void rightBtn();
     void skillInfoSureBtn();
     void skillInfoCancelBtn();
+    // The back key (Esc on the desktop) closes the panel.
+    void onKeyBack() override { skillInfoCancelBtn(); }
 
     bool onTouchBegan(engine::Touch* touch) override;
 

@@ -160,6 +160,25 @@ TEST_F(LobbyDialogTest, APurchaseEndsInTheAwardDialogAndItsCredit) {
     EXPECT_EQ(packs, std::vector<int>{1});
 }
 
+TEST_F(LobbyDialogTest, TheBackKeyClosesTheFrontDialogOnly) {
+    open(PurchasePannel::create());
+    open(AwardPannel::create(1, 60));
+    engine::Director::instance().dispatchKeyBack();
+    EXPECT_FALSE(isOpen<AwardPannel>());
+    EXPECT_TRUE(isOpen<PurchasePannel>());
+    engine::Director::instance().dispatchKeyBack();
+    EXPECT_FALSE(isOpen<PurchasePannel>());
+    // The lobby itself stays: its back key does nothing.
+    engine::Director::instance().dispatchKeyBack();
+    EXPECT_EQ(engine::Director::instance().getRunningScene()->getChildren().front(), lobby);
+    Rename* rename = open(Rename::create());
+    const std::string name = profile()->getPlayerName();
+    rename->getEditBox()->setText("Escaped");
+    engine::Director::instance().dispatchKeyBack();
+    EXPECT_FALSE(isOpen<Rename>());
+    EXPECT_EQ(profile()->getPlayerName(), name);
+}
+
 TEST_F(LobbyDialogTest, ATouchAnywhereClosesTheAward) {
     open(AwardPannel::create(1, 60));
     driver->tap(engine::Vec2(15, 15));
