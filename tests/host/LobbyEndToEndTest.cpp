@@ -190,7 +190,7 @@ TEST_F(LobbyEndToEndTest, TeamBattleToTheResultAndBackToTheLobby) {
     WindowShot result = waitForShot("result", finished, 120);
     EXPECT_GT(battle.difference(result, 200, 100, 560, 340), 10);
     clickDesign(RESULT_OVER_X, RESULT_OVER_Y);
-    Lines lines = waitFor(
+    waitFor(
         [](const Lines& l) {
             return std::count(l.begin(), l.end(), std::string("screen lobby")) >= 2;
         },
