@@ -18,7 +18,7 @@ using xsession::Lines;
 
 // Design points (960 x 540, y up) of what the flow touches, from the layouts.
 constexpr float START_X = 480, START_Y = 85;
-constexpr float TAB_X = 70, TAB_SKILLS_Y = 246, TAB_TALENTS_Y = 126, TAB_BATTLE_Y = 366;
+constexpr float TAB_X = 70, TAB_SKILLS_Y = 246, TAB_BATTLE_Y = 366;
 constexpr float SKILL5_BUTTON_X = 820, SKILL5_BUTTON_Y = 256;
 constexpr float UPGRADE_X = 800, UPGRADE_Y = 130;
 constexpr float FREE_BOX_X = 870, FREE_BOX_Y = 335;
