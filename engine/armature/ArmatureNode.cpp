@@ -62,18 +62,40 @@ bool ArmatureNode::initWithName(const std::string& armatureName) {
     setName(armatureName);
     setAnchorPoint({0.5f, 0.5f});
     ArmatureLibrary& library = ArmatureLibrary::instance();
-    data_ = library.findArmature(armatureName);
-    if (!data_) reportUnknownArmature(armatureName);
-    player_.bind(this, data_, library.frameRate(armatureName));
-    if (data_) {
-        displays_.resize(data_->bones.size());
-        for (std::size_t i = 0; i < data_->bones.size(); ++i) drawOrder_.push_back(i);
-        std::stable_sort(
-            drawOrder_.begin(), drawOrder_.end(),
-            [this](std::size_t a, std::size_t b) { return data_->bones[a].z < data_->bones[b].z; });
-        fitContent();
-    }
+    std::shared_ptr<const ArmatureData> data = library.findArmature(armatureName);
+    if (!data) reportUnknownArmature(armatureName);
+    player_.bind(this, data, library.frameRate(armatureName));
+    if (data) useData(std::move(data));
     return true;
+}
+
+bool ArmatureNode::setArmature(const std::string& armatureName) {
+    if (armatureName == armatureName_) return true;
+    ArmatureLibrary& library = ArmatureLibrary::instance();
+    std::shared_ptr<const ArmatureData> data = library.findArmature(armatureName);
+    if (!data) {
+        reportUnknownArmature(armatureName);
+        return false;
+    }
+    if (getName() == armatureName_) setName(armatureName);  // a name of the caller's stays
+    armatureName_ = armatureName;
+    player_.rebind(data, library.frameRate(armatureName));
+    useData(std::move(data));
+    return true;
+}
+
+void ArmatureNode::useData(std::shared_ptr<const ArmatureData> data) {
+    data_ = std::move(data);
+    for (BoneDisplay& d : displays_)
+        if (d.frame) d.frame->release();
+    displays_.assign(data_->bones.size(), BoneDisplay{});
+    drawOrder_.clear();
+    for (std::size_t i = 0; i < data_->bones.size(); ++i) drawOrder_.push_back(i);
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(), [this](std::size_t a, std::size_t b) {
+        return data_->bones[a].z < data_->bones[b].z;
+    });
+    origin_ = Vec2();
+    fitContent();
 }
 
 // A box-less armature takes the bounds of its default pose as content.
@@ -84,7 +106,10 @@ void ArmatureNode::fitContent() {
     }
     float inf = std::numeric_limits<float>::infinity();
     float minX = inf, minY = inf, maxX = -inf, maxY = -inf;
-    forEachBoneQuad(Affine::identity(), 255,
+    // The default pose, whatever the player shows (a node switched to another look).
+    std::vector<BonePose> poses;
+    for (const BoneData& bone : data_->bones) poses.push_back(bone.pose);
+    forEachBoneQuad(poses, Affine::identity(), 255,
                     [&](const Affine& t, const Rect& local, const SpriteFrame*, uint8_t) {
                         const Vec2 corners[4] = {{local.minX(), local.minY()},
                                                  {local.maxX(), local.minY()},
@@ -98,7 +123,10 @@ void ArmatureNode::fitContent() {
                             maxY = std::max(maxY, p.y);
                         }
                     });
-    if (minX > maxX) return;  // nothing shown: empty content at the origin
+    if (minX > maxX) {  // nothing shown: empty content at the origin
+        setContentSize(Size(0, 0));
+        return;
+    }
     origin_ = Vec2(-minX, -minY);
     setContentSize(Size(maxX - minX, maxY - minY));
 }
@@ -135,9 +163,8 @@ SpriteFrame* ArmatureNode::frameOf(std::size_t bone, const std::string& display)
     return d.frame;
 }
 
-void ArmatureNode::forEachBoneQuad(const Affine& transform, uint8_t opacity,
-                                   const BoneQuadVisitor& visit) {
-    const std::vector<BonePose>& poses = player_.poses();
+void ArmatureNode::forEachBoneQuad(const std::vector<BonePose>& poses, const Affine& transform,
+                                   uint8_t opacity, const BoneQuadVisitor& visit) {
     const std::size_t n = data_->bones.size();
     std::vector<Affine> world(n);
     std::vector<float> alpha(n);
@@ -163,7 +190,7 @@ void ArmatureNode::forEachBoneQuad(const Affine& transform, uint8_t opacity,
 
 void ArmatureNode::draw(DrawList& list, const Affine& transform, uint8_t opacity) {
     if (!data_) return;
-    forEachBoneQuad(transform, opacity,
+    forEachBoneQuad(player_.poses(), transform, opacity,
                     [&](const Affine& t, const Rect& local, const SpriteFrame* frame, uint8_t a) {
                         addQuad(list, t, local, frame->getTexture(), frame->getRect(), false, false,
                                 drawColor(a));

@@ -33,6 +33,12 @@ public:
     ~ArmatureNode() override;
 
     const std::string& getArmatureName() const { return armatureName_; }
+    // Draws another armature of the library from now on (a look of the same
+    // skeleton): the node keeps its place, transform, opacity, actions and
+    // handlers, and the animation playing goes on at its frame when the new
+    // armature has one of that name (else nothing plays). An unknown name
+    // logs like create() and changes nothing; false then.
+    bool setArmature(const std::string& armatureName);
     bool empty() const { return data_ == nullptr; }
     ArmaturePlayer& player() { return player_; }
     const ArmaturePlayer& player() const { return player_; }
@@ -60,10 +66,13 @@ private:
     using BoneQuadVisitor = std::function<void(const Affine& transform, const Rect& local,
                                                const SpriteFrame* frame, uint8_t opacity)>;
 
+    // Takes `data` (not null) as the armature: bone displays, order, content.
+    void useData(std::shared_ptr<const ArmatureData> data);
     void fitContent();
     SpriteFrame* frameOf(std::size_t bone, const std::string& display);
-    // Calls `visit` for every shown bone in drawing order.
-    void forEachBoneQuad(const Affine& transform, uint8_t opacity, const BoneQuadVisitor& visit);
+    // Calls `visit` for every shown bone of `poses` (one per bone) in drawing order.
+    void forEachBoneQuad(const std::vector<BonePose>& poses, const Affine& transform,
+                         uint8_t opacity, const BoneQuadVisitor& visit);
 
     std::string armatureName_;
     std::shared_ptr<const ArmatureData> data_;

@@ -1,5 +1,7 @@
 #include "engine/armature/ArmaturePlayer.h"
 
+#include <algorithm>
+
 #include "engine/armature/ArmatureNode.h"
 #include "engine/base/Log.h"
 
@@ -65,6 +67,25 @@ void ArmaturePlayer::bind(ArmatureNode* node, std::shared_ptr<const ArmatureData
     posesStale_ = false;
     if (data_)
         for (const BoneData& bone : data_->bones) shown_.push_back(bone.pose);
+}
+
+void ArmaturePlayer::rebind(std::shared_ptr<const ArmatureData> data, float frameRate) {
+    int index = animation_ >= 0 && data ? data->findAnimation(currentAnimation()) : -1;
+    bool sameBones = data_ && data && data_->bones.size() == data->bones.size();
+    bind(node_, std::move(data), frameRate);
+    if (index < 0) {
+        animation_ = -1;
+        frame_ = 0;
+        state_ = STATE_IDLE;
+        blendFrom_.clear();
+        blendDone_ = blendFrames_ = 0;
+        return;
+    }
+    animation_ = index;
+    frame_ = std::min(frame_, std::max(0, frameCount() - 1));
+    // A blend goes on from the old pose only if its bones still match.
+    if (!sameBones) blendFrom_.clear();
+    posesStale_ = true;
 }
 
 bool ArmaturePlayer::play(const std::string& name, int blendFrames, int loop) {

@@ -92,6 +92,9 @@ private:
 
     ArmaturePlayer() = default;
     void bind(ArmatureNode* node, std::shared_ptr<const ArmatureData> data, float frameRate);
+    // Switches to other data of the same skeleton: the animation playing goes
+    // on at its frame when `data` has one of that name, else nothing plays.
+    void rebind(std::shared_ptr<const ArmatureData> data, float frameRate);
     bool start(int index, int blendFrames, int loop);
     void stepFrame();
     void evaluate() const;

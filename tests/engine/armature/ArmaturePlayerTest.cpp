@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,71 @@ TEST_F(ArmaturePlayerTest, BoxlessArmatureFitsItsDefaultPose) {
     EXPECT_NEAR(list.quads()[0].corners[0].y, 0, 1e-3f);
     EXPECT_NEAR(list.quads()[1].corners[2].x, 57, 1e-3f);
     EXPECT_NEAR(list.quads()[1].corners[2].y, 54, 1e-3f);
+}
+
+// A second look of "man": the same bones, the hip drawn with the arm's frame,
+// "slide" only (no "jump", no "hold").
+const char* RED_MAN_FILE = R"({"armatures": [{
+    "name": "man_red", "box": {"width": 40, "height": 60},
+    "bones": [{"name": "hip", "display": "t_arm.png", "x": 20, "y": 30},
+              {"name": "arm", "parent": "hip", "z": -1, "display": "t_arm.png", "x": 5}],
+    "animations": [{"name": "slide", "frames": 11, "bones": {
+        "hip": [{"frame": 0, "x": 0}, {"frame": 10, "x": 100}]}}]}]})";
+
+TEST_F(ArmaturePlayerTest, SwitchingArmatureKeepsTheNodeAndGoesOnWithTheSameAnimation) {
+    engine::ArmatureLibrary::instance().addArmatureFileFromData("red", RED_MAN_FILE);
+    man_->setPosition(100, 100);
+    man_->setScaleX(-2);
+    man_->setOpacity(200);
+    int completes = 0;
+    man_->player().setMovementHandler(
+        "slide", [&](ArmatureNode*, MovementEvent, const std::string&) { ++completes; });
+    man_->player().play("slide", 0);
+    frames(3);
+
+    ASSERT_TRUE(man_->setArmature("man_red"));
+    EXPECT_EQ(man_->getArmatureName(), "man_red");
+    EXPECT_EQ(man_->getName(), "man_red");
+    EXPECT_EQ(man_->getPosition(), engine::Vec2(100, 100));
+    EXPECT_FLOAT_EQ(man_->getScaleX(), -2);
+    EXPECT_EQ(man_->getOpacity(), 200);
+    EXPECT_EQ(man_->player().currentAnimation(), "slide");
+    EXPECT_EQ(man_->player().currentFrame(), 3);
+    EXPECT_TRUE(man_->player().isPlaying());
+    EXPECT_NEAR(hipX(), 30, 1e-3f);
+    EXPECT_EQ(man_->bonePose("hip")->display, "t_arm.png");
+    engine::DrawList list;
+    man_->visit(list, engine::Affine::identity(), 255);
+    ASSERT_EQ(list.size(), 2u);
+    for (const engine::DrawQuad& quad : list.quads())  // both bones in the arm's 4 x 8 frame
+        EXPECT_NEAR(std::abs(quad.corners[2].y - quad.corners[0].y), 8, 1e-3f);
+
+    frames(8);  // the handler set before the switch still hears the end
+    EXPECT_EQ(completes, 1);
+    EXPECT_NEAR(hipX(), 100, 1e-3f);
+
+    // "man_red" has no "jump": nothing plays then and the default pose shows.
+    ASSERT_TRUE(man_->setArmature("man"));
+    man_->player().play("jump", 0);
+    frames(1);
+    ASSERT_TRUE(man_->setArmature("man_red"));
+    EXPECT_EQ(man_->player().currentAnimation(), "");
+    EXPECT_FALSE(man_->player().isPlaying());
+    EXPECT_NEAR(hipX(), 20, 1e-3f);
+    EXPECT_TRUE(man_->player().play("slide"));
+}
+
+TEST_F(ArmaturePlayerTest, SwitchingToAnUnknownArmatureLogsOnceAndChangesNothing) {
+    man_->player().play("slide", 0);
+    frames(2);
+    logs_.clear();
+    EXPECT_FALSE(man_->setArmature("ghost"));
+    EXPECT_FALSE(man_->setArmature("ghost"));
+    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(man_->getArmatureName(), "man");
+    EXPECT_EQ(man_->player().currentAnimation(), "slide");
+    EXPECT_EQ(man_->player().currentFrame(), 2);
+    EXPECT_EQ(man_->bonePose("hip")->display, "t_hip.png");
 }
 
 TEST_F(ArmaturePlayerTest, UnknownArmatureIsAnEmptyNodeThatLogsOnce) {
