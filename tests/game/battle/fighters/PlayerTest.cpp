@@ -166,7 +166,7 @@ struct SelectCase {
 
 // Only an offered index 0 to 9 is learned; anything else would index the
 // skill tables and the screen's icon slots.
-TEST_F(PlayerTest, ChosenSkillIndexMustBeAnOfferedOne) {
+TEST_F(PlayerTest, ChosenSkillIndexMustLieInTheSkillTable) {
     const SelectCase cases[] = {
         {"first index", true, "0", 1},     {"last index", true, "9", 10},
         {"negative", true, "-1", 0},       {"past the table", true, "10", 0},
