@@ -1,11 +1,14 @@
 #include "game/battle/fighters/FighterAnimator.h"
 
 #include <array>
+#include <string>
 
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/armature/ArmatureLibrary.h"
 #include "engine/armature/ArmatureNode.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"
 #include "game/app/Direction.h"
@@ -38,6 +41,22 @@ constexpr float BLINK_UP = 0.85f, BLINK_DOWN = 0.7f, BLINK_FADE_OUT = 0.4f;
 constexpr double PARRY_EXTRA_SCALE = 0.15, HEAL_EXTRA_SCALE = 0.18;
 constexpr int SKILL_MAGNET = 1;
 
+// The body armatures; the plain names show a neutral look, "<name>_g<group>"
+// a team's and "<name>_hero" the hero's (team 0 with a star).
+constexpr const char* UP_BODY = "man";
+constexpr const char* DOWN_BODY = "man_down";
+constexpr const char* WHOLE_BODY = "man_all";
+constexpr int HERO_GROUP = 0;
+
+// `plain` + `tag` when the library has it, else `plain` (logged once).
+std::string lookOf(const char* plain, const std::string& tag) {
+    std::string name = plain + tag;
+    if (engine::ArmatureLibrary::instance().findArmature(name)) return name;
+    engine::FileUtils::instance().reportOnce("fighter: no armature \"" + name + "\", drawing \"" +
+                                             plain + "\"");
+    return plain;
+}
+
 engine::ArmatureNode* makeArmature(PlayerBase& f, const char* name, bool visible) {
     engine::ArmatureNode* armature = engine::ArmatureNode::create(name);
     armature->setVisible(visible);
@@ -55,7 +74,7 @@ std::array<engine::Node*, 4> blinkTargets(PlayerBase& f) {
 void FighterAnimator::buildBody() {
     f_.shadow = engine::Sprite::create("game/juese_shadow.png");
     f_.addChild(f_.shadow);
-    f_.downArmature = makeArmature(f_, "man_down", true);
+    f_.downArmature = makeArmature(f_, DOWN_BODY, true);
     f_.dirBatch = engine::SpriteBatch::create("game/nbk.png");
     f_.addChild(f_.dirBatch);
     for (std::size_t i = 0; i < f_.dirSprites.size(); ++i) {
@@ -65,8 +84,8 @@ void FighterAnimator::buildBody() {
         f_.dirBatch->addChild(s);
         f_.dirSprites[i] = s;
     }
-    f_.upArmature = makeArmature(f_, "man", true);
-    f_.allArmature = makeArmature(f_, "man_all", false);
+    f_.upArmature = makeArmature(f_, UP_BODY, true);
+    f_.allArmature = makeArmature(f_, WHOLE_BODY, false);
     f_.parryEffect = makeArmature(f_, "effect", false);
     f_.bloodEffect = makeArmature(f_, "effect", false);
     f_.upgradeEffect = makeArmature(f_, "effect", false);
@@ -75,6 +94,15 @@ void FighterAnimator::buildBody() {
     f_.bossIcon->setPosition(-6, 126);
     f_.bossIcon->setVisible(false);
     f_.addChild(f_.bossIcon);
+}
+
+// The hero's star is drawn on team 0's colours; a hero in another team wears
+// that team's look.
+void FighterAnimator::wearLook(int group, bool hero) {
+    std::string tag = hero && group == HERO_GROUP ? "_hero" : "_g" + std::to_string(group);
+    f_.upArmature->setArmature(lookOf(UP_BODY, tag));
+    f_.downArmature->setArmature(lookOf(DOWN_BODY, tag));
+    f_.allArmature->setArmature(lookOf(WHOLE_BODY, tag));
 }
 
 void FighterAnimator::play(engine::ArmatureNode* armature, const AnimEntry& entry, int loop) {

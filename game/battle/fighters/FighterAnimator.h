@@ -35,6 +35,9 @@ public:
     // direction sprites, upper body, whole body (hidden), the four effects
     // (hidden), boss icon (hidden).
     void buildBody();
+    // Dresses the three body armatures in the team look of `group`, or the
+    // hero's in team 0, in place: what they play and show goes on.
+    void wearLook(int group, bool hero);
 
     // --- half body ---------------------------------------------------------
     // byMove: the caller walks (true) or is the targeting buff (false).

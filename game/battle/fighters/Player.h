@@ -22,6 +22,7 @@ public:
     void step3(float dt) override;
     void revive() override;
     void onPlayerDie() override;
+    bool isHero() const override { return true; }
     void setSkill2(int id) override;
     void setSkill3(int prop) override;
     float getAtt() override;

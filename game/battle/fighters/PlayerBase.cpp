@@ -374,6 +374,7 @@ int PlayerBase::countActiveBuffs(int type) const {
 void PlayerBase::setGroup(int g) {
     group = g;
     statusPlate.build(this, g);
+    animator.wearLook(g, isHero());
     revive();
 }
 

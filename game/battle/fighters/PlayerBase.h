@@ -88,6 +88,8 @@ public:
 
     // --- state queries -------------------------------------------------------
     bool isTarget() const;
+    // The fighter the person plays (drawn in the hero's look).
+    virtual bool isHero() const { return false; }
     bool isAttacking() const;
     bool isHaveNextAttack() const;
     void resetAttNum() { attNum = 0; }

@@ -9,17 +9,23 @@
 // Small in-memory armature data holding every animation the fighters play:
 // one bone each, walks of WALK_FRAMES looping frames, everything else
 // MOVE_FRAMES frames without loop. Register in SetUp, release in TearDown.
+// Each tag of `looks` adds "man<tag>", "man_down<tag>" and "man_all<tag>"
+// with the same animations.
 class FighterArmatures {
 public:
     static constexpr int WALK_FRAMES = 40;
     static constexpr int MOVE_FRAMES = 20;
     static constexpr const char* KEY = "test/fighter_armatures.ExportJson";
 
-    FighterArmatures() {
+    explicit FighterArmatures(const std::vector<std::string>& looks = {}) {
         std::string json = "{\"armatures\": [";
-        json += armature("man", names(MAN_UP)) + ",";
-        json += armature("man_down", names(MAN_DOWN)) + ",";
-        json += armature("man_all", names(MAN_ALL)) + ",";
+        std::vector<std::string> tags = looks;
+        tags.insert(tags.begin(), "");
+        for (const std::string& tag : tags) {
+            json += armature("man" + tag, names(MAN_UP)) + ",";
+            json += armature("man_down" + tag, names(MAN_DOWN)) + ",";
+            json += armature("man_all" + tag, names(MAN_ALL)) + ",";
+        }
         json += armature("effect", names(MAN_EFFECT)) + ",";
         json += armature("UI_effect", names(UI_EFFECT));
         json += "]}";
