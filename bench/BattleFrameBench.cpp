@@ -104,9 +104,10 @@ public:
         pilot_->beforeFrame(float(FRAME_SECONDS));
         Director::instance().drawFrame();
     }
-    // The drawing of the current frame alone.
+    // The drawing of the current frame alone, culled to the screen as the director does.
     void draw() {
         list_.clear();
+        list_.setCullRect(DrawList::screenCullRect(DESIGN));
         Director::instance().getRunningScene()->visit(list_, Affine::identity(), 255);
         out_.draw(list_, DESIGN, CLEAR);
     }

@@ -180,6 +180,10 @@ void Director::drawFrame() {
     actions_->update(dt);
     stepSceneSwitch(dt);
     drawList_.clear();
+    if (Size win = getWinSize(); win.width > 0 && win.height > 0)
+        drawList_.setCullRect(DrawList::screenCullRect(win));
+    else
+        drawList_.clearCullRect();
     Renderer* renderer = activeRenderer();
     if (running_ && (renderer || visitWithoutRenderer_))
         running_->visit(drawList_, Affine::identity(), 255);

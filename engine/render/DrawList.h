@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +27,51 @@ struct DrawQuad {
 // backends submit in a single call.
 class DrawList {
 public:
+    // How far beyond the screen a quad may reach and still be kept: rounding
+    // in the transforms never drops a quad that touches an edge.
+    static constexpr float SCREEN_CULL_MARGIN = 4;
+    // The cull rectangle of a list drawn onto a screen of `design` size.
+    static constexpr Rect screenCullRect(Size design) {
+        return Rect(-SCREEN_CULL_MARGIN, -SCREEN_CULL_MARGIN, design.width + 2 * SCREEN_CULL_MARGIN,
+                    design.height + 2 * SCREEN_CULL_MARGIN);
+    }
+
+    // Keeps the cull rectangle: it belongs to where the list is drawn.
     void clear() { quads_.clear(); }
     void add(const DrawQuad& quad) { quads_.push_back(quad); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     size_t size() const { return quads_.size(); }
 
+    // While set, the visit leaves out quads lying wholly outside `rect`
+    // (design space). Unset by default: lists drawn into their own canvas
+    // (render targets, clipped views) keep everything.
+    void setCullRect(const Rect& rect) {
+        cullRect_ = rect;
+        culling_ = true;
+    }
+    void clearCullRect() { culling_ = false; }
+    bool isCulling() const { return culling_; }
+    // True when `local` mapped through `transform` lies wholly outside the
+    // cull rectangle. Uses the exact axis-aligned bounds of the mapped
+    // rectangle, so rotation, scale and mirroring are safe; a NaN keeps the quad.
+    bool culls(const Affine& t, const Rect& local) const {
+        if (!culling_) return false;
+        const float ax0 = t.a * local.minX(), ax1 = t.a * local.maxX();
+        const float cy0 = t.c * local.minY(), cy1 = t.c * local.maxY();
+        const float maxX = t.tx + std::max(ax0, ax1) + std::max(cy0, cy1);
+        const float minX = t.tx + std::min(ax0, ax1) + std::min(cy0, cy1);
+        if (maxX < cullRect_.minX() || minX > cullRect_.maxX()) return true;
+        const float bx0 = t.b * local.minX(), bx1 = t.b * local.maxX();
+        const float dy0 = t.d * local.minY(), dy1 = t.d * local.maxY();
+        const float maxY = t.ty + std::max(bx0, bx1) + std::max(dy0, dy1);
+        const float minY = t.ty + std::min(bx0, bx1) + std::min(dy0, dy1);
+        return maxY < cullRect_.minY() || minY > cullRect_.maxY();
+    }
+
 private:
     std::vector<DrawQuad> quads_;
+    Rect cullRect_;
+    bool culling_ = false;
 };
 
 }  // namespace engine

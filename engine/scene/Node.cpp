@@ -376,6 +376,7 @@ void Node::draw(DrawList&, const Affine&, uint8_t) {}
 void Node::addQuad(DrawList& list, const Affine& transform, const Rect& local,
                    const Texture* texture, const Rect& texRect, bool flipX, bool flipY,
                    Color4B color) {
+    if (list.culls(transform, local)) return;
     if (texture && (texture->empty() || texture->pixelsWide() == 0 || texture->pixelsHigh() == 0))
         return;
     DrawQuad q;
