@@ -153,7 +153,9 @@ void Player::onPlayerDie() {
     AppEvent::GetInstance()->DispatchEvent(EVT_PLAYER_DIE, &args);
 }
 
+// A late or repeated request must not move or heal a living hero.
 void Player::playerReliveEvt(EventArgs*) {
+    if (alive) return;
     revive();
 }
 

@@ -87,6 +87,17 @@ TEST_F(PlayerTest, DyingWaitsForTheReviveRequest) {
     EXPECT_FALSE(hero->alive);
     AppEvent::GetInstance()->DispatchEvent(EVT_PLAYER_RELIVE, nullptr);
     EXPECT_TRUE(hero->alive);
+
+    // A second (late or duplicated) request leaves the living hero where it
+    // stands, as hurt as it is.
+    hero->setPosition(630, 630);
+    hero->addHp(-hero->getHpLmt() / 2);
+    const float hp = hero->getHp();
+    ASSERT_LT(hp, hero->getHpLmt());
+    AppEvent::GetInstance()->DispatchEvent(EVT_PLAYER_RELIVE, nullptr);
+    EXPECT_EQ(hero->getPosition(), engine::Vec2(630, 630));
+    EXPECT_FLOAT_EQ(hero->getHp(), hp);
+    EXPECT_TRUE(hero->alive);
 }
 
 struct StreakEvent {
