@@ -37,6 +37,31 @@ std::string jsonString(const std::string& s) {
     return out + '"';
 }
 
+// Columns a terminal gives the text: one per character, two for the wide
+// scripts (CJK, kana, Hangul) and emoji.
+int displayWidth(const std::string& utf8) {
+    int width = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                    (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x1F300 && cp <= 0x1FAFF);
+        width += wide ? 2 : 1;
+        i += size_t(length);
+    }
+    return width;
+}
+
+// The name followed by spaces up to `columns` terminal columns.
+std::string padded(const std::string& name, int columns) {
+    int width = displayWidth(name);
+    return name + std::string(width < columns ? size_t(columns - width) : 0, ' ');
+}
+
 }  // namespace
 
 BattleReport BattleReport::of(const GameLayer& arena) {
@@ -69,9 +94,9 @@ std::string BattleReport::text() const {
                            battle.c_str(), seed, timeUp ? "time up" : "left", frames);
     s += "place  name                  team  weight  kills  assists  deaths\n";
     for (const Row& row : board) {
-        s +=
-            format("%5d  %-20s  %4d  %6d  %5d  %7d  %6d%s\n", row.place, row.name.c_str(), row.team,
-                   row.weight, row.kills, row.assists, row.deaths, row.hero ? "  (hero)" : "");
+        s += format("%5d  %s  %4d  %6d  %5d  %7d  %6d%s\n", row.place, padded(row.name, 20).c_str(),
+                    row.team, row.weight, row.kills, row.assists, row.deaths,
+                    row.hero ? "  (hero)" : "");
     }
     s += "team ranking\n";
     for (const Team& t : teams)

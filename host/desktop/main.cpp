@@ -108,11 +108,21 @@ int runScreenshot(const CommandLine& options) {
     }
     engine::Director& director = engine::Director::instance();
     director.setFrameSize(offscreen.outputSize());
+    long drawn = 0;
     for (long frame = 1; frame <= options.atFrame; ++frame) {
         if (battleHost && !battleHost->beforeFrame()) break;
         gate.setOpen(frame == options.atFrame);
         director.drawFrame();
+        drawn = frame;
         if (battleHost) battleHost->afterFrame();
+    }
+    if (drawn < options.atFrame) {
+        // The battle ended first: there is no such frame to write.
+        engine::setActiveRenderer(nullptr);
+        std::fprintf(stderr,
+                     "brawler: the battle ended at frame %ld, before frame %ld; no screenshot\n",
+                     drawn, options.atFrame);
+        return 1;
     }
     bool ok = offscreen.savePng(options.screenshot);
     engine::setActiveRenderer(nullptr);

@@ -1,6 +1,7 @@
 #include "game/ui/lobby/StartScene.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -207,6 +208,8 @@ void StartScene::onEnter() {
     if (AppCenter::GetInstance()->getIsMusic())
         engine::AudioEngine::instance().playBackgroundMusic(MUSIC, true);
     enterTransitionPending_ = true;
+    // A purchase answered while the lobby was away (during a battle) is credited now.
+    creditPendingDiamonds();
 }
 
 void StartScene::onExit() {
@@ -308,6 +311,10 @@ void StartScene::sendVideoAward() {
         AppCenter::dissmissLoadingUI();
         return;
     }
+    if (profile->pendingDiamonds > INT_MAX - VIDEO_DIAMONDS) {
+        AppCenter::dissmissLoadingUI();
+        return;
+    }
     profile->pendingDiamonds += VIDEO_DIAMONDS;
     EventArgs args;
     args.setString("diamondCount", std::to_string(VIDEO_DIAMONDS));
@@ -318,6 +325,10 @@ void StartScene::sendVideoAward() {
 
 void StartScene::showDiamondAnim(EventArgs*) {
     AppCenter::dissmissLoadingUI();
+    creditPendingDiamonds();
+}
+
+void StartScene::creditPendingDiamonds() {
     AppCenter* profile = AppCenter::GetInstance();
     int amount = profile->pendingDiamonds;
     // Credited first: the dialog only shows diamonds that were really added.

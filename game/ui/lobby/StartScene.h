@@ -111,6 +111,8 @@ private:
     void removeListeners();
     void onWidget(const char* name, void (StartScene::*handler)());
     void setFreeBoxCount(int awarded);
+    // Adds what the host's answers left pending and shows the award dialog.
+    void creditPendingDiamonds();
     bool isTap() const { return !tabs_.hasSwiped(); }
     static void bob(engine::Node* node, float dy, float seconds);
 

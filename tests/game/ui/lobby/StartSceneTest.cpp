@@ -195,6 +195,18 @@ TEST_F(StartSceneTest, AwardDialogShowsOnlyCreditedDiamonds) {
     EXPECT_EQ(award->getAmount(), 300);
 }
 
+TEST_F(StartSceneTest, DiamondsLeftPendingWhileAwayAreCreditedOnReturn) {
+    int diamonds = profile()->getDiamondCnt();
+    profile()->pendingDiamonds = 680;  // a purchase answered during a battle
+    openLobby();
+    EXPECT_EQ(profile()->getDiamondCnt(), diamonds + 680);
+    EXPECT_EQ(profile()->pendingDiamonds, 0);
+    bool award = false;
+    for (engine::Node* child : lobby->getChildren())
+        award |= dynamic_cast<AwardPannel*>(child) != nullptr;
+    EXPECT_TRUE(award);
+}
+
 class InterstitialTest : public LobbyTest {
 protected:
     void SetUp() override {
