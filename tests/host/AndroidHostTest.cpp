@@ -18,6 +18,13 @@ TEST(AndroidHost, JavaHostDrivesTheLibraryAndReceivesItsCalls) {
     launch.outputFile = dir.file("java.log");
     launch.workingDir = std::string(BRAWLER_RES_DIR) + "/..";
     launch.env = {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
+#ifdef BRAWLER_SANITIZER_PRELOAD
+    // The JVM signals itself with SIGSEGV and never frees some of its memory.
+    if (std::string(BRAWLER_SANITIZER_PRELOAD).empty())
+        GTEST_SKIP() << "this sanitizer build's runtime cannot be preloaded into a JVM";
+    launch.env["LD_PRELOAD"] = BRAWLER_SANITIZER_PRELOAD;
+    launch.env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1";
+#endif
     int exitCode = 0;
     std::string output = ChildProcess::run(launch, 60, exitCode);
     EXPECT_EQ(exitCode, 0) << output;

@@ -205,7 +205,9 @@ TEST_F(LobbyEndToEndTest, TeamBattleToTheResultAndBackToTheLobby) {
     for (int id = 1; id <= 10; ++id)
         pieces += store.getInt("skill_piece_" + std::to_string(id), 0) +
                   (id > 1 ? store.getInt("skill_unlock_" + std::to_string(id), 0) : 0);
-    EXPECT_EQ(pieces, 1);  // one fragment, of the tier of the team's place
+    // At most one fragment, of the tier of the team's place; none when the skill
+    // drawn is one the profile already owns (the result panel then shows none).
+    EXPECT_LE(pieces, 1);
     EXPECT_GT(store.getInt("playerExp", 0) + store.getInt("playerLvl", 0), 0);
 }
 

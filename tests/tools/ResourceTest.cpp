@@ -27,6 +27,8 @@
 #include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ParticleConfig.h"
@@ -98,6 +100,13 @@ protected:
         for (const std::string& plist : filesUnder(RES, ".plist"))
             if (!isParticleFile(plist))
                 engine::SpriteFrameCache::instance().addSpriteFramesWithFile(plist);
+    }
+
+    // Everything the suite loaded goes, so the leak check sees only real leaks.
+    static void TearDownTestSuite() {
+        engine::ArmatureLibrary::instance().clear();
+        engine::Director::instance().reset();
+        engine::ReleasePool::current().drain();
     }
 
     static bool isFrame(const std::string& name) {
@@ -330,6 +339,7 @@ protected:
         engine::DrawList list;
         node->visit(list, engine::Affine::identity(), 255);
         node->release();
+        engine::ReleasePool::current().drain();
         return list.quads();
     }
 
