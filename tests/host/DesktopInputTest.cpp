@@ -1,9 +1,6 @@
 // The desktop host end to end: the real brawler executable in a window on a
 // private virtual X display, driven by real pointer and keyboard events
 // (XTEST, through xdotool), observed through its --trace-input log.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,31 +17,15 @@
 
 #include "host/desktop/DemoScene.h"
 #include "tests/host/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "tests/host/XSession.h"
 
 namespace {
 
-constexpr double STEP_SECONDS = 5.0;  // any single step; a healthy one takes milliseconds
-constexpr const char* SCREEN = "1280x1024";
-
-using Lines = std::vector<std::string>;
-
-Lines readLines(const std::string& path) {
-    std::ifstream in(path);
-    Lines lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string joined(const Lines& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "  " + l + "\n";
-    return out;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+using xsession::countOf;
+using xsession::joined;
+using xsession::Lines;
+using xsession::readLines;
+using xsession::startsWith;
 
 // The coordinates of a "touch <phase> X Y" line.
 bool touchAt(const std::string& line, const std::string& phase, float& x, float& y) {
@@ -52,148 +33,11 @@ bool touchAt(const std::string& line, const std::string& phase, float& x, float&
            std::sscanf(line.c_str() + 7 + phase.size(), "%f %f", &x, &y) == 2;
 }
 
-std::size_t countOf(const Lines& lines, const std::string& line) {
-    return std::size_t(std::count(lines.begin(), lines.end(), line));
-}
-
-class DesktopInputTest : public ::testing::Test {
+class DesktopInputTest : public xsession::XSessionTest {
 protected:
-    static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "xdotool"}) {
-            if (!ChildProcess::onPath(tool)) {
-                skipReason_ = std::string(tool) + " is not installed (scripts/setup installs it)";
-                return;
-            }
-        }
-        startDisplay();
-    }
-    static void TearDownTestSuite() {
-        if (xvfb_) xvfb_->stop(2.0);
-        xvfb_.reset();
-    }
-
-    // Xvfb picks a free display number itself and writes it to the pipe.
-    static void startDisplay() {
-        int fds[2];
-        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-        xvfb_ = std::make_unique<ChildProcess>();
-        ChildProcess::Launch launch;
-        launch.args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                       "-screen",   "0",          std::string(SCREEN) + "x24",
-                       "-nolisten", "tcp",        "-noreset"};
-        launch.inheritFd = fds[1];
-        bool started = xvfb_->start(launch);
-        close(fds[1]);
-        std::string number;
-        pollfd readable{fds[0], POLLIN, 0};
-        while (started && number.find('\n') == std::string::npos && poll(&readable, 1, 10000) > 0) {
-            char buffer[16];
-            ssize_t got = read(fds[0], buffer, sizeof buffer);
-            if (got <= 0) break;
-            number.append(buffer, std::size_t(got));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            ADD_FAILURE() << "Xvfb did not report a display";
-            return;
-        }
-        display_ = ":" + number.substr(0, number.find('\n'));
-    }
-
-    void SetUp() override {
-        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-        ASSERT_FALSE(display_.empty()) << "no virtual display";
-        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
-    }
-
-    void TearDown() override {
-        if (host_.running()) {
-            host_.stop(3.0);
-            EXPECT_EQ(host_.exitCode(), 0) << "brawler did not end cleanly:\n"
-                                           << joined(readLines(dir_ + "/output.txt"));
-        }
-        if (HasFailure()) {
-            std::printf("trace:\n%soutput:\n%s", joined(trace()).c_str(),
-                        joined(readLines(dir_ + "/output.txt")).c_str());
-        }
-    }
-
-    // In sanitizer builds the X11 and D-Bus client libraries leak a few
-    // blocks at exit, partly from modules already unloaded (so no suppression
-    // can name them); other sanitizer errors still end the host with a
-    // failure, and the in-process window tests keep the leak check.
-    static std::string sanitizerOptions() {
-        const char* inherited = std::getenv("ASAN_OPTIONS");
-        return std::string(inherited && *inherited ? inherited + std::string(":") : "") +
-               "detect_leaks=0";
-    }
-
-    std::map<std::string, std::string> displayEnv() const {
-        return {{"DISPLAY", display_},
-                {"SDL_VIDEODRIVER", "x11"},
-                {"SDL_AUDIODRIVER", "dummy"},
-                {"XDG_DATA_HOME", dir_},
-                {"ASAN_OPTIONS", sanitizerOptions()}};
-    }
-
-    // xdotool with a time limit; its output (the window id for a search).
-    std::string xdo(const std::vector<std::string>& args) {
-        ChildProcess::Launch launch;
-        launch.args = {"xdotool"};
-        launch.args.insert(launch.args.end(), args.begin(), args.end());
-        launch.env = displayEnv();
-        int code = -1;
-        std::string out = ChildProcess::run(launch, STEP_SECONDS, code);
-        EXPECT_EQ(code, 0) << "xdotool " << args[0] << " failed or timed out: " << out;
-        return out;
-    }
-
-    Lines trace() const { return readLines(tracePath()); }
-    // One file per launch, so a new host never shows the last one's lines.
-    std::string tracePath() const { return dir_ + "/trace" + std::to_string(launches_) + ".txt"; }
-
-    // The trace once `done` holds for it, or what it was when time ran out.
-    Lines waitFor(const std::function<bool(const Lines&)>& done, const std::string& what) {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(STEP_SECONDS);
-        Lines lines = trace();
-        while (!done(lines)) {
-            if (std::chrono::steady_clock::now() > deadline || !host_.running() || host_.wait(0)) {
-                ADD_FAILURE() << "waited in vain for " << what << "; trace:\n" << joined(lines);
-                return lines;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            lines = trace();
-        }
-        return lines;
-    }
-    Lines waitForLine(const std::string& line) {
-        return waitFor([&](const Lines& l) { return countOf(l, line) > 0; }, "'" + line + "'");
-    }
-
     // Starts the demo in a window of `size` and gives it the keyboard focus.
     void launch(const std::string& size) {
-        ++launches_;
-        ChildProcess::Launch launch;
-        launch.args = {BRAWLER_EXECUTABLE,
-                       "--demo",
-                       "--window",
-                       size,
-                       "--trace-input",
-                       tracePath(),
-                       "--profile",
-                       dir_ + "/profile.sqlite",
-                       "--res",
-                       BRAWLER_RES_DIR};
-        launch.env = displayEnv();
-        launch.outputFile = dir_ + "/output.txt";
-        ASSERT_TRUE(host_.start(launch));
-        std::string id = xdo({"search", "--sync", "--name", "^Brawler$"});
-        window_ = id.substr(0, id.find('\n'));
-        ASSERT_FALSE(window_.empty());
-        waitFor([](const Lines& l) { return !l.empty() && startsWith(l[0], "ready "); },
-                "the first frame");
-        xdo({"windowfocus", "--sync", window_});
+        XSessionTest::launch({"--demo", "--window", size, "--profile", dir_ + "/profile.sqlite"});
     }
 
     void click(int x, int y) {
@@ -211,15 +55,6 @@ protected:
         }
         ADD_FAILURE() << "no touch " << phase << " in\n" << joined(lines);
     }
-
-    static inline std::unique_ptr<ChildProcess> xvfb_;
-    static inline std::string display_;
-    static inline std::string skipReason_;
-    testutil::TempDir tmp_;
-    std::string dir_ = tmp_.path();
-    ChildProcess host_;  // after tmp_: stopped before its folder goes
-    std::string window_;
-    int launches_ = 0;
 };
 
 // Exact fit scales each axis on its own, and design y grows upwards.
@@ -338,37 +173,11 @@ TEST_F(DesktopInputTest, MinimiseAndRestoreAreTheBackgroundMoments) {
 // A battle played in the window with real pointer and key input and recorded,
 // then replayed without a window: the same result, the same world hash.
 TEST_F(DesktopInputTest, RecordedWindowBattleReplaysHeadlessToTheSameResult) {
-    ++launches_;
     const std::string recording = dir_ + "/battle.rec";
-    ChildProcess::Launch battle;
-    battle.args = {BRAWLER_EXECUTABLE,
-                   "--battle",
-                   "single",
-                   "--seed",
-                   "5",
-                   "--window",
-                   "960x540",
-                   "--speed",
-                   "3",
-                   "--frames",
-                   "1200",
-                   "--record",
-                   recording,
-                   "--trace-input",
-                   tracePath(),
-                   "--profile",
-                   dir_ + "/profile.sqlite",
-                   "--res",
-                   BRAWLER_RES_DIR};
-    battle.env = displayEnv();
-    battle.outputFile = dir_ + "/output.txt";
-    ASSERT_TRUE(host_.start(battle));
-    std::string id = xdo({"search", "--sync", "--name", "^Brawler$"});
-    window_ = id.substr(0, id.find('\n'));
-    ASSERT_FALSE(window_.empty());
-    waitFor([](const Lines& l) { return !l.empty() && startsWith(l[0], "ready "); },
-            "the first frame");
-    xdo({"windowfocus", "--sync", window_});
+    XSessionTest::launch({"--battle", "single", "--seed", "5", "--window", "960x540", "--speed",
+                          "3", "--frames", "1200", "--record", recording, "--profile",
+                          dir_ + "/profile.sqlite"});
+    ASSERT_FALSE(HasFatalFailure());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past the loading screen
     xdo({"keydown", "d", "keydown", "w"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -381,7 +190,7 @@ TEST_F(DesktopInputTest, RecordedWindowBattleReplaysHeadlessToTheSameResult) {
     click(890, 470);
     ASSERT_TRUE(host_.wait(60)) << "the window battle did not stop at its frame limit";
     EXPECT_EQ(host_.exitCode(), 0);
-    Lines window = readLines(dir_ + "/output.txt");
+    Lines window = readLines(output());
 
     Lines text = readLines(recording);
     auto events = std::count_if(text.begin(), text.end(), [](const std::string& l) {

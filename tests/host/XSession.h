@@ -52,7 +52,8 @@ inline std::size_t countOf(const Lines& lines, const std::string& line) {
 // One Xvfb per test suite; each test gets a temporary folder for its files.
 class XSessionTest : public ::testing::Test {
 protected:
-    static constexpr double STEP_SECONDS = 10.0;  // any single step
+    static constexpr double STEP_SECONDS = 10.0;        // any single step
+    static constexpr const char* SCREEN = "1280x1024";  // the virtual display
 
     static void SetUpTestSuite() {
         for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
@@ -75,7 +76,7 @@ protected:
         xvfb_ = std::make_unique<ChildProcess>();
         ChildProcess::Launch launch;
         launch.args = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                       "-screen",   "0",          "1280x1024x24",
+                       "-screen",   "0",          std::string(SCREEN) + "x24",
                        "-nolisten", "tcp",        "-noreset"};
         launch.inheritFd = fds[1];
         bool started = xvfb_->start(launch);
