@@ -10,7 +10,7 @@ struct CommandLine {
     bool headless = false;
     bool demo = false;
     std::string screen = "title";  // first screen (see StartScreen)
-    bool noHost = false;  // no stand-in of the host services: every bridge lookup fails
+    bool noHost = false;           // no stand-in of the host services: every bridge lookup fails
     bool fullscreen = false;
     std::string battle = "single";  // single | multi
     bool battleGiven = false;       // --battle was on the command line

@@ -48,13 +48,12 @@ struct ElementMaker {
     ElementHome home;
 };
 const std::map<int, ElementMaker> ELEMENT_MAKERS = {
-    {ELEM_BOMB_THROWING, {[]() -> ElementBase* { return BombThrowing::create(nullptr); },
-                          ElementHome::ARENA}},
-    {ELEM_FLY_HAMMER, {[]() -> ElementBase* { return FlyHammer::create(nullptr); },
-                       ElementHome::ARENA}},
+    {ELEM_BOMB_THROWING,
+     {[]() -> ElementBase* { return BombThrowing::create(nullptr); }, ElementHome::ARENA}},
+    {ELEM_FLY_HAMMER,
+     {[]() -> ElementBase* { return FlyHammer::create(nullptr); }, ElementHome::ARENA}},
     {ELEM_GEM, {[]() -> ElementBase* { return Gem::create(); }, ElementHome::ITEM_BATCH}},
-    {ELEM_TORNADO, {[]() -> ElementBase* { return Tornado::create(nullptr); },
-                    ElementHome::ARENA}},
+    {ELEM_TORNADO, {[]() -> ElementBase* { return Tornado::create(nullptr); }, ElementHome::ARENA}},
 };
 
 }  // namespace

@@ -359,7 +359,7 @@ TEST_F(FighterAnimatorTest, TargetAndAttackDecideWhoDrivesEachHalf) {
         auto* target = dynamic_cast<BTarget*>(f->attachBuff(BUFF_TARGET));
         ASSERT_NE(target, nullptr);
         target->hasTarget = c.target;
-        f->targetId = 1;  // the fighter it faces
+        f->targetId = 1;           // the fighter it faces
         f->spinning = c.punching;  // an attack as the gates see it
         std::string label = std::string(c.target ? "target" : "no target") +
                             (c.punching ? ", attacking" : "") + (c.byMove ? ", walking" : ", buff");
