@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/fighters/AnimationTables.h"
 #include "tools/art/ArmatureFile.h"
 #include "tools/art/Palette.h"
 #include "tools/art/Sheet.h"
@@ -34,53 +35,9 @@ constexpr float BOX = 160;
 // this much larger so that a fighter is about 100 points tall at scale 1.
 constexpr float BODY_SCALE = FIGHTER_SCALE;
 
-struct Entry {
-    const char* name;
-    float ax, ay;
-};
-
-// Anchors of the game's animation tables; every animation is laid out so that
-// (ax, ay) x box is the feet.
-const Entry DOWN_ENTRIES[] = {
-    {"daiji_down1", 0.53f, 0.25f}, {"daiji_down3", 0.44f, 0.25f}, {"daiji_down5", 0.38f, 0.22f},
-    {"daiji_down6", 0.5f, 0.2f},   {"daiji_down12", 0.5f, 0.24f}, {"walk_down1", 0.52f, 0.23f},
-    {"walk_down3", 0.44f, 0.25f},  {"walk_down5", 0.38f, 0.22f},  {"walk_down6", 0.5f, 0.2f},
-    {"walk_down12", 0.5f, 0.22f},
-};
-const Entry UP_ENTRIES[] = {
-    {"daiji_up1", 0.48f, -0.04f},     {"daiji_up3", 0.495f, -0.06f},
-    {"daiji_up5", 0.47f, -0.04f},     {"daiji_up6", 0.49f, -0.04f},
-    {"daiji_up12", 0.52f, -0.02f},    {"walk_up1", 0.27f, 0.02f},
-    {"walk_up3", 0.29f, 0.0f},        {"walk_up5", 0.25f, 0.01f},
-    {"walk_up6", 0.33f, 0.04f},       {"walk_up12", 0.33f, 0.0f},
-    {"attck_first1", 0.29f, -0.14f},  {"attck_first3", 0.3f, -0.11f},
-    {"attck_first5", 0.24f, -0.11f},  {"attck_first6", 0.29f, -0.09f},
-    {"attck_first12", 0.35f, -0.08f}, {"attck_second1", 0.26f, -0.15f},
-    {"attck_second3", 0.3f, -0.08f},  {"attck_second5", 0.11f, -0.3f},
-    {"attck_second6", 0.34f, -0.19f}, {"attck_second12", 0.31f, -0.02f},
-    {"rdx_1", 0.3f, 0.02f},           {"rdx_3", 0.32f, 0.02f},
-    {"rdx_5", 0.27f, -0.04f},         {"rdx_6", 0.33f, 0.01f},
-    {"rdx_12", 0.34f, 0.02f},
-};
-const Entry ALL_ENTRIES[] = {
-    {"attck_last1", 0.55f, 0.15f},  {"attck_last3", 0.59f, 0.15f},  {"attck_last5", 0.48f, 0.01f},
-    {"attck_last6", 0.615f, 0.11f}, {"attck_last12", 0.58f, 0.24f}, {"xuanzhuan", 0.69f, 0.38f},
-    {"fangun1", 0.65f, 0.32f},      {"fangun3", 0.64f, 0.32f},      {"fangun5", 0.62f, 0.31f},
-    {"fangun6", 0.66f, 0.3f},       {"fangun12", 0.6f, 0.32f},      {"shouji1", 0.62f, 0.25f},
-    {"shouji3", 0.68f, 0.26f},      {"shouji5", 0.72f, 0.28f},      {"shouji6", 0.74f, 0.28f},
-    {"shouji12", 0.63f, 0.24f},     {"chongfeng1", 0.58f, 0.3f},    {"chongfeng3", 0.64f, 0.32f},
-    {"chongfeng5", 0.71f, 0.3f},    {"chongfeng6", 0.7f, 0.38f},    {"chongfeng12", 0.6f, 0.25f},
-    {"die1", 0.62f, 0.42f},         {"die3", 0.6f, 0.4f},           {"die5", 0.65f, 0.33f},
-    {"die6", 0.69f, 0.31f},         {"die12", 0.67f, 0.34f},
-};
-
-template <size_t N>
-Entry entry(const Entry (&table)[N], const std::string& name) {
-    for (const Entry& e : table)
-        if (name == e.name) return e;
-    std::fprintf(stderr, "artgen: no anchor for %s\n", name.c_str());
-    std::exit(1);
-}
+// The game's animation tables: every animation is laid out so that its
+// anchor (x, y) x box is the feet.
+using Entry = AnimEntry;
 
 // One drawn direction.
 struct Dir {
@@ -339,7 +296,7 @@ Pose rs(float rotation, float scaleY) {
 // Root bone on the feet of the entry's anchor; it also scales the body from
 // the drawing grid up to its size on the arena (about 100 points tall).
 void placeRoot(Animation& a, const Dir& d, const Entry& e) {
-    Pose p = pos(e.ax * BOX, e.ay * BOX);
+    Pose p = pos(e.anchorX * BOX, e.anchorY * BOX);
     p.scaleX = BODY_SCALE;
     p.scaleY = BODY_SCALE;
     a.track(bone("root", d)).keys = {at(0, p)};
@@ -707,7 +664,7 @@ void writeUpper(Output& out) {
         a.bones.push_back({bone("root", d), "", 0, "", 0.5f, 0.5f, 0, 0});
         addUpperBones(a, d, "man", 38);
     }
-    for (const Entry& e : UP_ENTRIES) {
+    for (const Entry& e : MAN_UP) {
         std::string n = e.name;
         std::string suffix = n.substr(n.find_last_not_of("0123456789") + 1);
         const Dir& d = dirOf(suffix);
@@ -744,7 +701,7 @@ void writeLower(Output& out) {
         a.bones.push_back({bone("root", d), "", 0, "", 0.5f, 0.5f, 0, 0});
         addLegBones(a, d, bone("root", d), 26);
     }
-    for (const Entry& e : DOWN_ENTRIES) {
+    for (const Entry& e : MAN_DOWN) {
         std::string n = e.name;
         const Dir& d = dirOf(n.substr(n.find_last_not_of("0123456789") + 1));
         Animation an;
@@ -785,7 +742,7 @@ void writeWhole(Output& out) {
     }
     // The spin's light ring belongs to the front set, above everything.
     a.bones.push_back({"whirl", bone("body", DIRS[3]), 9, "", 0.5f, 0.5f, 0, -8});
-    for (const Entry& e : ALL_ENTRIES) {
+    for (const Entry& e : MAN_ALL) {
         std::string n = e.name;
         bool isSpin = n == "xuanzhuan";
         const Dir& d = isSpin ? DIRS[3] : dirOf(n.substr(n.find_last_not_of("0123456789") + 1));
