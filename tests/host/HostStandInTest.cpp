@@ -11,7 +11,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
 #include "engine/host/JavaBridge.h"
-#include "engine/host/JavaRegistry.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
@@ -20,6 +19,7 @@
 #include "game/data/PlatformBridge.h"
 #include "host/desktop/HostDialog.h"
 #include "tests/game/support/EventRecorder.h"
+#include "tests/support/ScopedJavaBackend.h"
 
 namespace {
 
@@ -32,14 +32,11 @@ protected:
         engine::Director::instance().reset();
         driver = std::make_unique<engine::HeadlessDriver>();
         driver->runScene(engine::Scene::create());
-        auto registry = std::make_unique<engine::JavaRegistry>();
-        HostStandIn::install(*registry, {1.0f, 0.1f});
-        previous = engine::JavaBridge::instance().setBackend(std::move(registry));
+        HostStandIn::install(java.registry(), {1.0f, 0.1f});
         profile->pendingDiamonds = 0;
         profile->videoReady = profile->videoFinished = profile->adShowing = 0;
     }
     void TearDown() override {
-        engine::JavaBridge::instance().setBackend(std::move(previous));
         driver.reset();
         engine::Director::instance().reset();
     }
@@ -60,7 +57,7 @@ protected:
 
     AppCenter* profile = nullptr;
     std::unique_ptr<engine::HeadlessDriver> driver;
-    std::unique_ptr<engine::JavaBackend> previous;
+    testutil::ScopedJavaBackend java;
 };
 
 TEST_F(HostStandInTest, LoadRequestsReportTheAdReadyLater) {

@@ -9,12 +9,12 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/Attribution.h"
-#include "engine/host/JavaRegistry.h"
 #include "engine/scene/Scene.h"
 #include "game/data/AppCenter.h"
 #include "game/data/LoadingLayer.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
 #include "tests/game/support/EventRecorder.h"
+#include "tests/support/ScopedJavaBackend.h"
 
 namespace {
 
@@ -29,22 +29,19 @@ protected:
         engine::Director::instance().reset();
         engine::Director::instance().runWithScene(engine::Scene::create());
         startAttribution();
-        auto registry = std::make_unique<engine::JavaRegistry>();
         for (const char* cls : {PlatformBridge::AD_CONTROLLER, PlatformBridge::BILLING_CONTROLLER,
                                 PlatformBridge::SOCIAL_CONTROLLER})
             for (const char* method : {"sendAdEvent", "startPurchase", "sendFBEvent"})
-                registry->registerStatic(
+                java.registry().registerStatic(
                     cls, method, "(I)V", [this, cls, method](const std::vector<JavaArg>& args) {
                         hostCalls.push_back(std::string(cls) + "." + method + ":" +
                                             std::to_string(std::get<int>(args[0])));
                     });
-        previous = engine::JavaBridge::instance().setBackend(std::move(registry));
         engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         resetAdState();
     }
     void TearDown() override {
         engine::setLogSink(nullptr);
-        engine::JavaBridge::instance().setBackend(std::move(previous));
         resetAdState();
         engine::Director::instance().reset();
     }
@@ -78,7 +75,7 @@ protected:
     }
 
     AppCenter* profile = nullptr;
-    std::unique_ptr<engine::JavaBackend> previous;
+    testutil::ScopedJavaBackend java;
     std::vector<std::string> hostCalls;
     std::vector<std::string> logLines;
 };

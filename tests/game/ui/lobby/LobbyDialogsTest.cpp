@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/host/JavaBridge.h"
-#include "engine/host/JavaRegistry.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/ui/EditField.h"
 #include "engine/ui/TextWidget.h"
@@ -13,6 +12,7 @@
 #include "game/ui/lobby/PurchasePannel.h"
 #include "game/ui/lobby/Rename.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
+#include "tests/support/ScopedJavaBackend.h"
 
 namespace {
 
@@ -20,17 +20,11 @@ class LobbyDialogTest : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
-        auto registry = std::make_unique<engine::JavaRegistry>();
-        registry->registerStatic("com/pellmor/qz/BilingController", "startPurchase", "(I)V",
-                                 [this](const std::vector<engine::JavaArg>& a) {
-                                     packs.push_back(std::get<int>(a[0]));
-                                 });
-        previous = engine::JavaBridge::instance().setBackend(std::move(registry));
+        java.registry().registerStatic("com/pellmor/qz/BilingController", "startPurchase", "(I)V",
+                                       [this](const std::vector<engine::JavaArg>& a) {
+                                           packs.push_back(std::get<int>(a[0]));
+                                       });
         openLobby();
-    }
-    void TearDown() override {
-        engine::JavaBridge::instance().setBackend(std::move(previous));
-        LobbyTest::TearDown();
     }
     template <class T>
     T* open(T* dialog) {
@@ -53,7 +47,7 @@ protected:
     }
 
     std::vector<int> packs;
-    std::unique_ptr<engine::JavaBackend> previous;
+    testutil::ScopedJavaBackend java;
 };
 
 TEST_F(LobbyDialogTest, RenameCutsANameToTwelveWidthUnitsWhenEditingEnds) {

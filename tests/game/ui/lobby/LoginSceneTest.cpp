@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/host/JavaBridge.h"
-#include "engine/host/JavaRegistry.h"
 #include "game/ui/lobby/StartScene.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
+#include "tests/support/ScopedJavaBackend.h"
 
 namespace {
 
@@ -16,19 +16,13 @@ class LoginSceneTest : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
-        auto registry = std::make_unique<engine::JavaRegistry>();
-        registry->registerStatic("com/pellmor/qz/AdController", "sendAdEvent", "(I)V",
-                                 [this](const std::vector<engine::JavaArg>& a) {
-                                     codes.push_back(std::get<int>(a[0]));
-                                 });
-        previous = engine::JavaBridge::instance().setBackend(std::move(registry));
-    }
-    void TearDown() override {
-        engine::JavaBridge::instance().setBackend(std::move(previous));
-        LobbyTest::TearDown();
+        java.registry().registerStatic("com/pellmor/qz/AdController", "sendAdEvent", "(I)V",
+                                       [this](const std::vector<engine::JavaArg>& a) {
+                                           codes.push_back(std::get<int>(a[0]));
+                                       });
     }
     std::vector<int> codes;
-    std::unique_ptr<engine::JavaBackend> previous;
+    testutil::ScopedJavaBackend java;
 };
 
 TEST_F(LoginSceneTest, EachEntryPreloadsAnInterstitialThenAVideo) {

@@ -4,12 +4,12 @@
 
 #include "engine/host/Attribution.h"
 #include "engine/host/JavaBridge.h"
-#include "engine/host/JavaRegistry.h"
 #include "engine/scene/DigitLabel.h"
 #include "engine/scene/TextLabel.h"
 #include "game/ui/battle/GameLoading.h"
 #include "game/ui/lobby/AwardPannel.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
+#include "tests/support/ScopedJavaBackend.h"
 
 namespace {
 
@@ -211,23 +211,17 @@ class InterstitialTest : public LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
-        auto registry = std::make_unique<engine::JavaRegistry>();
-        registry->registerStatic("com/pellmor/qz/AdController", "sendAdEvent", "(I)V",
-                                 [this](const std::vector<engine::JavaArg>& a) {
-                                     if (std::get<int>(a[0]) == 1) ++shown;
-                                 });
-        previous = engine::JavaBridge::instance().setBackend(std::move(registry));
+        java.registry().registerStatic("com/pellmor/qz/AdController", "sendAdEvent", "(I)V",
+                                       [this](const std::vector<engine::JavaArg>& a) {
+                                           if (std::get<int>(a[0]) == 1) ++shown;
+                                       });
         for (const std::string& key :
              {StartScene::timedInterstitialKey(today()), StartScene::entryCountKey(today())})
             store().setInt(key, 0);
         store().setInt(StartScene::LAST_INTERSTITIAL_DAY, 0);
     }
-    void TearDown() override {
-        engine::JavaBridge::instance().setBackend(std::move(previous));
-        LobbyTest::TearDown();
-    }
     int shown = 0;
-    std::unique_ptr<engine::JavaBackend> previous;
+    testutil::ScopedJavaBackend java;
 };
 
 TEST_F(InterstitialTest, TimedRuleAfter300SecondsOfRunningTime) {
