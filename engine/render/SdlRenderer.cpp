@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/ScaledImageCache.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -56,6 +57,45 @@ SDL_Surface* variantCopy(const SDL_Surface* s, int v) {
     return copy;
 }
 
+// The pixel format of every output (window and offscreen surface): textures
+// uploaded in it are blitted by SDL's software renderer without converting
+// each pixel, and copied with a plain memory copy when opaque.
+constexpr uint32_t NATIVE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
+
+// A texture coordinate that SDL's software renderer, which truncates
+// coordinate x size to a whole texel, reads back as texel `k` of `size`.
+float texelEdge(int k, int size) {
+    float u = float(k) / float(size);
+    while (int(u * float(size)) < k) u = std::nextafter(u, 2.0f);
+    return u;
+}
+
+// One axis of snapToTexels(): the pixel span [p0, p1] showing texels [t0, t1]
+// of an image `size` texels long.
+void snapAxis(float& p0, float& p1, float& t0, float& t1, int size) {
+    const float texels = (t1 - t0) * float(size), whole = std::round(texels);
+    if (whole < 1 || std::abs(texels - whole) > 0.01f || std::abs(p1 - p0 - whole) >= 0.5f) return;
+    const int first = int(std::round(t0 * float(size)));
+    p0 = std::round(p0);
+    p1 = p0 + whole;
+    t0 = texelEdge(first, size);
+    t1 = texelEdge(first + int(whole), size);
+}
+
+// Whether the four vertices appendQuad() wrote (top-left, top-right,
+// bottom-right, bottom-left) make a screen-aligned rectangle showing its
+// image upright: u growing to the right, v downwards.
+bool isUpright(const SDL_Vertex* v) {
+    const bool aligned = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+                         v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y;
+    const bool straight =
+        v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
+        v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y;
+    return aligned && straight && v[1].position.x > v[0].position.x &&
+           v[3].position.y > v[0].position.y && v[1].tex_coord.x > v[0].tex_coord.x &&
+           v[3].tex_coord.y > v[0].tex_coord.y;
+}
+
 uint64_t cacheKey(const Texture* texture, int variant) {
     return texture->id() * VARIANTS + uint64_t(variant);
 }
@@ -71,8 +111,13 @@ bool meetsOutput(const DrawQuad& q, Size design) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), scaled_(std::make_unique<ScaledImageCache>(renderer)) {
+    if (!renderer_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    // A GPU scales as it samples; only the software renderer gains from copies.
+    prescale_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -81,6 +126,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::releaseRenderer() {
     canvases_.clear();
+    if (scaled_) scaled_->clear();
     for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
     cache_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -93,21 +139,45 @@ Size SdlRenderer::outputSize() const {
     return Size(float(w), float(h));
 }
 
-void SdlRenderer::appendQuad(const DrawQuad& quad, float sx, float sy, float outputHeight,
-                             std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
-    int base = int(vertices.size());
+void SdlRenderer::quadVertices(const DrawQuad& quad, float sx, float sy, float outputHeight,
+                               SDL_Vertex* v) {
     SDL_Color color = toSdl(quad.color);
     // Top-left, top-right, bottom-right, bottom-left on screen: SDL's software
     // renderer recognises unrotated quads in this order and blits them as
     // rectangles, many times faster than rasterising two triangles.
     for (int i : {3, 2, 1, 0}) {
-        SDL_Vertex v;
-        v.position = SDL_FPoint{quad.corners[i].x * sx, outputHeight - quad.corners[i].y * sy};
-        v.color = color;
-        v.tex_coord = SDL_FPoint{quad.uv[i].x, quad.uv[i].y};
-        vertices.push_back(v);
+        v->position = SDL_FPoint{quad.corners[i].x * sx, outputHeight - quad.corners[i].y * sy};
+        v->color = color;
+        v->tex_coord = SDL_FPoint{quad.uv[i].x, quad.uv[i].y};
+        ++v;
     }
+}
+
+void SdlRenderer::appendQuad(const DrawQuad& quad, float sx, float sy, float outputHeight,
+                             std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    SDL_Vertex v[4];
+    quadVertices(quad, sx, sy, outputHeight, v);
+    appendVertices(v, vertices, indices);
+}
+
+void SdlRenderer::appendVertices(const SDL_Vertex* v, std::vector<SDL_Vertex>& vertices,
+                                 std::vector<int>& indices) {
+    int base = int(vertices.size());
+    vertices.insert(vertices.end(), v, v + 4);
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+void SdlRenderer::snapToTexels(SDL_Vertex* v, int texWidth, int texHeight) {
+    if (!isUpright(v) || texWidth <= 0 || texHeight <= 0) return;
+    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+    float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y,
+          t1 = v[3].tex_coord.y;
+    snapAxis(x0, x1, u0, u1, texWidth);
+    snapAxis(y0, y1, t0, t1, texHeight);
+    v[0].position = {x0, y0}, v[1].position = {x1, y0};
+    v[2].position = {x1, y1}, v[3].position = {x0, y1};
+    v[0].tex_coord = {u0, t0}, v[1].tex_coord = {u1, t0};
+    v[2].tex_coord = {u1, t1}, v[3].tex_coord = {u0, t1};
 }
 
 bool SdlRenderer::makeUpright(DrawQuad& quad, int& variant) {
@@ -159,23 +229,32 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
     SDL_Surface* variantPixels = variant ? variantCopy(texture->surface(), variant) : nullptr;
     if (variant && !variantPixels) return nullptr;
     SDL_Surface* pixels = variant ? variantPixels : texture->surface();
+    const bool opaque = isOpaque(pixels);
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(pixels, NATIVE_FORMAT, 0);
+    if (variantPixels) SDL_FreeSurface(variantPixels);
+    if (!native) {
+        log("render: cannot convert texture %s: %s", texture->name().c_str(), SDL_GetError());
+        return nullptr;
+    }
     int w = 0, h = 0;
     if (cached.texture) SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
-    if (cached.texture && w == pixels->w && h == pixels->h) {
-        SDL_UpdateTexture(cached.texture, nullptr, pixels->pixels, pixels->pitch);
-    } else {
+    if (!cached.texture || w != native->w || h != native->h) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
-        cached.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-        if (!cached.texture) {
-            log("render: cannot upload texture %s: %s", texture->name().c_str(), SDL_GetError());
-            if (variantPixels) SDL_FreeSurface(variantPixels);
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        cached.texture = SDL_CreateTexture(renderer_, NATIVE_FORMAT, SDL_TEXTUREACCESS_STATIC,
+                                           native->w, native->h);
+        if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
+    if (!cached.texture ||
+        SDL_UpdateTexture(cached.texture, nullptr, native->pixels, native->pitch) != 0) {
+        log("render: cannot upload texture %s: %s", texture->name().c_str(), SDL_GetError());
+        SDL_FreeSurface(native);
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        cache_.erase(cacheKey(texture, variant));
+        return nullptr;
+    }
+    SDL_FreeSurface(native);
     cached.revision = texture->revision();
-    cached.opaque = isOpaque(pixels);
-    if (variantPixels) SDL_FreeSurface(variantPixels);
+    cached.opaque = opaque;
     return cached.texture;
 }
 
@@ -203,36 +282,79 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 
-    const Texture* runTexture = nullptr;
-    int runVariant = 0;
     SDL_Texture* runSdl = nullptr;
-    bool textureOpaque = false, runOpaque = false;
+    bool runOpaque = false;
     for (const DrawQuad& given : list.quads()) {
         if (given.texture && given.texture->empty()) continue;
         // Fully transparent quads (a faded-out pad) and quads off the output draw nothing.
         if (given.color.a == 0 || !meetsOutput(given, designSize)) continue;
         DrawQuad quad = given;
         int variant = 0;
-        if (quad.texture) makeUpright(quad, variant);
-        if (quad.texture != runTexture || variant != runVariant || indices_.empty()) {
-            flush(runSdl, runOpaque);
-            runTexture = quad.texture;
-            runVariant = variant;
-            runSdl = quad.texture ? textureFor(quad.texture, variant) : nullptr;
-            if (quad.texture && !runSdl) continue;
-            textureOpaque = runSdl && cache_[cacheKey(quad.texture, variant)].opaque;
-            runOpaque = textureOpaque && quad.color.a == 255;
-        } else if (runOpaque != (textureOpaque && quad.color.a == 255)) {
-            flush(runSdl, runOpaque);
-            runOpaque = !runOpaque;
+        SDL_Texture* sdl = nullptr;
+        bool opaque = false;
+        if (quad.texture) {
+            makeUpright(quad, variant);
+            sdl = textureFor(quad.texture, variant);
+            if (!sdl) continue;
+            opaque = cache_[cacheKey(quad.texture, variant)].opaque && quad.color.a == 255;
         }
-        appendQuad(quad, sx, sy, out.height, vertices_, indices_);
+        SDL_Vertex v[4];
+        quadVertices(quad, sx, sy, out.height, v);
+        if (quad.texture) {
+            snapToTexels(v, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
+            if (auto part = prescaled(quad.texture, variant, v)) {
+                sdl = part.texture;
+                opaque = opaque && sdl;  // a solid fill blends by its colour's alpha
+            }
+        }
+        if (sdl != runSdl || opaque != runOpaque || indices_.empty()) {
+            flush(runSdl, runOpaque);
+            runSdl = sdl;
+            runOpaque = opaque;
+        }
+        appendVertices(v, vertices_, indices_);
     }
     flush(runSdl, runOpaque);
     evictUnused();
 }
 
+ScaledImageCache::Prepared SdlRenderer::prescaled(const Texture* texture, int variant,
+                                                  SDL_Vertex* v) {
+    if (!prescale_ || !isUpright(v)) return {};
+    const int texW = texture->pixelsWide(), texH = texture->pixelsHigh();
+    const float left = std::round(v[0].position.x), right = std::round(v[1].position.x);
+    const float top = std::round(v[0].position.y), bottom = std::round(v[3].position.y);
+    // Texel edges rounded, so that the parts of a nine-slice meet without a gap.
+    ScaledImageCache::Key key;
+    key.image = cacheKey(texture, variant);
+    key.x = int(std::round(v[0].tex_coord.x * float(texW)));
+    key.w = int(std::round(v[1].tex_coord.x * float(texW))) - key.x;
+    key.y = int(std::round(v[0].tex_coord.y * float(texH)));
+    key.h = int(std::round(v[3].tex_coord.y * float(texH))) - key.y;
+    key.drawnW = int(right - left), key.drawnH = int(bottom - top);
+    if (key.w == key.drawnW && key.h == key.drawnH) return {};  // snapped already
+    ScaledImageCache::Prepared part = scaled_->find(key, texture->revision(), frame_, [&] {
+        return variant ? variantCopy(texture->surface(), variant)
+                       : SDL_DuplicateSurface(texture->surface());
+    });
+    if (!part) return part;
+    v[0].position = {left, top}, v[1].position = {right, top};
+    v[2].position = {right, bottom}, v[3].position = {left, bottom};
+    v[0].tex_coord = {0, 0}, v[1].tex_coord = {1, 0};
+    v[2].tex_coord = {1, 1}, v[3].tex_coord = {0, 1};
+    if (part.uniform) {
+        // The part's colour modulated by the quad's, as the texture would be.
+        const SDL_Color c = v[0].color;
+        auto mul = [](uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); };
+        for (int i = 0; i < 4; ++i)
+            v[i].color =
+                SDL_Color{mul(part.r, c.r), mul(part.g, c.g), mul(part.b, c.b), mul(part.a, c.a)};
+    }
+    return part;
+}
+
 void SdlRenderer::evictUnused() {
+    scaled_->evict(frame_);
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsedFrame > EVICT_AFTER_FRAMES) {
             SDL_DestroyTexture(it->second.texture);

@@ -10,6 +10,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScaledImageCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -52,12 +53,28 @@ public:
     // `variant` says which copy (0: the image itself). False, and nothing
     // changed, for quads that are not screen-aligned.
     static bool makeUpright(DrawQuad& quad, int& variant);
+    // SDL's software renderer truncates an upright quad's position and size
+    // to whole pixels and stretches the image whenever the two sizes then
+    // differ, which costs several times a plain copy. An upright quad drawn at
+    // its image's own size to within half a pixel is moved here to whole
+    // pixels and its texture coordinates to whole texels, per axis, so that it
+    // is copied pixel for pixel. `v` holds the quad's four vertices as
+    // appendQuad() wrote them; anything else is left as it is.
+    static void snapToTexels(SDL_Vertex* v, int texWidth, int texHeight);
     std::size_t cachedTextureCount() const { return cache_.size(); }
+    // Image parts kept scaled to the size they are drawn at (software only).
+    const ScaledImageCache& scaledCopies() const { return *scaled_; }
 
     // Appends the two triangles of `quad`, mapped from design coordinates (y up)
     // to pixels (y down) with the exact-fit scale (sx, sy) and output height.
     static void appendQuad(const DrawQuad& quad, float sx, float sy, float outputHeight,
                            std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
+    // The four vertices appendQuad() appends: top-left, top-right,
+    // bottom-right, bottom-left on screen.
+    static void quadVertices(const DrawQuad& quad, float sx, float sy, float outputHeight,
+                             SDL_Vertex* v);
+    static void appendVertices(const SDL_Vertex* v, std::vector<SDL_Vertex>& vertices,
+                               std::vector<int>& indices);
 
 protected:
     // Takes ownership of `renderer`.
@@ -75,6 +92,11 @@ private:
     };
     SDL_Texture* textureFor(const Texture* texture, int variant);
     void flush(SDL_Texture* texture, bool opaque);
+    // For the software renderer: an upright quad `v` drawn at another size
+    // than its part of the image is pointed at a copy scaled to that size,
+    // drawn pixel for pixel, or made a solid quad of the part's one colour;
+    // nothing is returned and `v` is unchanged otherwise.
+    ScaledImageCache::Prepared prescaled(const Texture* texture, int variant, SDL_Vertex* v);
     void evictUnused();
 
     SDL_Renderer* renderer_;
@@ -82,6 +104,8 @@ private:
     // Software canvases of render targets by pixel size, kept so that the
     // pictures they draw are uploaded once, not at every renderToTexture().
     std::map<std::pair<int, int>, std::unique_ptr<OffscreenRenderer>> canvases_;
+    std::unique_ptr<ScaledImageCache> scaled_;
+    bool prescale_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t frame_ = 0;

@@ -6,8 +6,10 @@
 
 #include "tests/support/TempDir.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
@@ -241,6 +243,181 @@ TEST_F(SdlRendererTest, SavedPngReadsBackWithTheSameContent) {
     EXPECT_TRUE(near(pixelAt(back, 10, 530), BLACK));
     SDL_FreeSurface(back);
     EXPECT_FALSE(out.savePng("/nonexistent-dir/x.png"));
+}
+
+// An image `n` x `n` of four quadrants: top row red, green; bottom row blue,
+// white; the red one at alpha `redAlpha`.
+Texture* quadrants(int n, uint8_t redAlpha = 255) {
+    Texture* t = Texture::createBlank("quadrants-n", n, n);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            Color4B c = (y < n / 2) ? (x < n / 2 ? RED : GREEN) : (x < n / 2 ? BLUE : WHITE);
+            if (c == RED) c.a = redAlpha;
+            uint8_t* p =
+                static_cast<uint8_t*>(t->surface()->pixels) + y * t->surface()->pitch + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    t->touch();
+    return t;
+}
+
+// A quad drawn at its image's own size is copied pixel for pixel wherever it
+// lies: never stretched by a pixel lost to rounding (its far edges, past 512
+// and 256, are rounded more coarsely than its near ones).
+TEST_F(SdlRendererTest, QuadsAtTheirImageSizeLandOnWholePixelsUnstretched) {
+    Texture* t = quadrants(8);
+    for (int step = 0; step < 200; ++step) {
+        const float x = 504.5f + 0.0373f * float(step), y = 248.5f + 0.0411f * float(step);
+        list.clear();
+        list.add(rectQuad(t, Rect(x, y, 8, 8)));
+        out.draw(list, DESIGN, BLACK);
+        // Each quadrant shows 4 x 4 pixels, within a pixel of where the quad lies.
+        const int left = int(x), top = int(540 - (y + 8));
+        const Color4B colours[4] = {RED, GREEN, BLUE, WHITE};
+        int count[4] = {};
+        for (int py = top - 2; py <= top + 9; ++py) {
+            for (int px = left - 2; px <= left + 9; ++px) {
+                const Color4B c = pixelAt(out.surface(), px, py);
+                for (int q = 0; q < 4; ++q) count[q] += c == colours[q];
+            }
+        }
+        for (int q = 0; q < 4; ++q) ASSERT_EQ(count[q], 16) << "offset " << x << "," << y;
+    }
+}
+
+// Parts drawn at another size than their image's come, from the second frame
+// on, from a copy scaled once (or a plain fill for a part of one colour); the
+// picture must stay what SDL's own stretching shows in the first frame.
+TEST_F(SdlRendererTest, StretchedPartsLookTheSameFromTheirScaledCopies) {
+    Texture* t = quadrants(16, 128);
+    struct Case {
+        const char* what;
+        Rect at;         // design rectangle
+        Vec2 uv0, uv1;   // top-left and bottom-right texture coordinates
+        bool mirrored;   // u runs right to left
+        Color4B tint;    // the quad's colour
+        bool uniform;    // the part is all one colour: no copy is held
+        Color4B tl, br;  // the picture at its top-left and bottom-right quarter points
+    };
+    const Color4B HALF_RED_ON_BLACK{128, 0, 0, 255}, HALF_WHITE{255, 255, 255, 128},
+        GREY{128, 128, 128, 255};
+    const Case cases[] = {
+        {"enlarged",
+         Rect(100, 100, 301, 157),
+         {0, 0},
+         {1, 1},
+         false,
+         WHITE,
+         false,
+         HALF_RED_ON_BLACK,
+         WHITE},
+        {"shrunk",
+         Rect(100, 100, 11, 7),
+         {0, 0},
+         {1, 1},
+         false,
+         WHITE,
+         false,
+         HALF_RED_ON_BLACK,
+         WHITE},
+        {"mirrored", Rect(100, 100, 90, 50), {0, 0}, {1, 1}, true, WHITE, false, GREEN, BLUE},
+        {"faded",
+         Rect(100, 100, 90, 50),
+         {0, 0},
+         {1, 1},
+         false,
+         HALF_WHITE,
+         false,
+         Color4B{64, 0, 0, 255},
+         GREY},
+        {"one colour",
+         Rect(100, 100, 500, 300),
+         {0.5f, 0.5f},
+         {0.75f, 0.75f},
+         false,
+         WHITE,
+         true,
+         WHITE,
+         WHITE},
+        {"one colour, faded",
+         Rect(100, 100, 500, 300),
+         {0.5f, 0.5f},
+         {0.75f, 0.75f},
+         false,
+         HALF_WHITE,
+         true,
+         GREY,
+         GREY},
+        {"one translucent colour",
+         Rect(100, 100, 500, 300),
+         {0, 0},
+         {0.25f, 0.5f},
+         false,
+         WHITE,
+         true,
+         HALF_RED_ON_BLACK,
+         HALF_RED_ON_BLACK},
+    };
+    for (const Case& c : cases) {
+        OffscreenRenderer canvas(960, 540);
+        DrawQuad q = rectQuad(t, c.at, c.tint);
+        q.uv[0] = {c.uv0.x, c.uv1.y}, q.uv[1] = {c.uv1.x, c.uv1.y};
+        q.uv[2] = {c.uv1.x, c.uv0.y}, q.uv[3] = {c.uv0.x, c.uv0.y};
+        if (c.mirrored) std::swap(q.uv[0], q.uv[1]), std::swap(q.uv[2], q.uv[3]);
+        list.clear();
+        list.add(q);
+        const int x0 = int(c.at.minX() + c.at.size.width / 4),
+                  x1 = int(c.at.minX() + c.at.size.width * 3 / 4);
+        const int y0 = int(540 - c.at.maxY() + c.at.size.height / 4),
+                  y1 = int(540 - c.at.maxY() + c.at.size.height * 3 / 4);
+        for (int frame = 1; frame <= 3; ++frame) {
+            canvas.draw(list, DESIGN, BLACK);
+            EXPECT_TRUE(near(pixelAt(canvas.surface(), x0, y0), c.tl, 12))
+                << c.what << " frame " << frame;
+            EXPECT_TRUE(near(pixelAt(canvas.surface(), x1, y1), c.br, 12))
+                << c.what << " frame " << frame;
+            EXPECT_TRUE(near(pixelAt(canvas.surface(), x1 + int(c.at.size.width), y1), BLACK))
+                << c.what << " frame " << frame;  // nothing drawn beside it
+        }
+        EXPECT_EQ(canvas.scaledCopies().size(), 1u) << c.what;
+        EXPECT_EQ(canvas.scaledCopies().pixels() == 0, c.uniform) << c.what;
+    }
+}
+
+TEST_F(SdlRendererTest, ScaledCopiesFollowChangesAndGoWhenUnused) {
+    Texture* t = quadrants(16);
+    // A size that changes every frame (a tween) is left to SDL: no copies.
+    for (int frame = 0; frame < 5; ++frame) {
+        list.clear();
+        list.add(rectQuad(t, Rect(100, 100, 40.0f + 3.0f * float(frame), 40)));
+        out.draw(list, DESIGN, BLACK);
+    }
+    EXPECT_EQ(out.scaledCopies().pixels(), 0u);
+    // Larger than the budget: drawn right, never copied.
+    list.clear();
+    list.add(rectQuad(t, Rect(0, 0, 2100, 2100)));
+    for (int frame = 0; frame < 3; ++frame) out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.scaledCopies().pixels(), 0u);
+    EXPECT_TRUE(near(pixelAt(out.surface(), 10, 530), BLUE, 12));
+    // New pixels show in the next frame, and again through a new copy.
+    list.clear();
+    list.add(rectQuad(t, Rect(100, 100, 64, 64)));
+    for (int frame = 0; frame < 3; ++frame) out.draw(list, DESIGN, BLACK);
+    EXPECT_GT(out.scaledCopies().pixels(), 0u);
+    const SDL_Rect blueQuadrant{0, 8, 8, 8};
+    SDL_FillRect(t->surface(), &blueQuadrant, SDL_MapRGBA(t->surface()->format, 0, 255, 0, 255));
+    t->touch();
+    for (int frame = 0; frame < 3; ++frame) {
+        out.draw(list, DESIGN, BLACK);
+        EXPECT_TRUE(near(pixelAt(out.surface(), 110, 540 - 110), GREEN)) << frame;
+    }
+    EXPECT_GT(out.scaledCopies().pixels(), 0u);
+    list.clear();
+    for (int frame = 0; frame <= int(ScaledImageCache::EVICT_AFTER_FRAMES) + 1; ++frame)
+        out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.scaledCopies().size(), 0u);
+    EXPECT_EQ(out.scaledCopies().pixels(), 0u);
 }
 
 }  // namespace
