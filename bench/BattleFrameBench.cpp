@@ -8,6 +8,14 @@
 //   BM_BattleDraw   the drawing of frame 300 alone (visit and renderer)
 //   BM_BattleRatio  whole battle frames and the direct loop in alternation;
 //                   ratio_median = battle / direct (target <= 1, aim 0.5)
+//   BM_WindowFrame  whole battle frames in a real 960 x 540 window, paced at
+//                   30 frames per second as the desktop host paces them; the
+//                   work of a frame (match step, drawing, presenting) should
+//                   stay under 5 ms at the 99th percentile. work_* is wall
+//                   time, which includes waiting for the GPU to finish (on a
+//                   machine without one, Mesa's llvmpipe rasterises on other
+//                   threads); cpu_* is the game thread's own processor time.
+//                   Needs a display (e.g. xvfb-run); skipped without one.
 //
 // Counters: median and p99 milliseconds per frame; quads in the draw list and
 // geometry calls (opaque ones copied without blending) of the last frame.
@@ -16,7 +24,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
@@ -26,6 +36,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WindowRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/battle/arena/GameLayer.h"
@@ -61,11 +72,12 @@ void report(benchmark::State& state, const std::vector<double>& times, const std
     state.counters[prefix + "p99_ms"] = percentile(times, 0.99);
 }
 
-// A battle on the offscreen renderer, run through the loading screen to frame
-// 300 of the battle screen.
+// A battle on a renderer (the offscreen one unless given), run through the
+// loading screen to frame 300 of the battle screen.
 class Battle {
 public:
-    Battle() : out_(W, H) {
+    explicit Battle(std::unique_ptr<SdlRenderer> out = std::make_unique<OffscreenRenderer>(W, H))
+        : out_(std::move(out)) {
         static bool prepared = [] {
             KeyValueStore::setSharedPath(KeyValueStore::IN_MEMORY);
             FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
@@ -76,8 +88,8 @@ public:
         director.reset();
         FileUtils::instance().addSearchPath("res/");
         director.setDesignResolution(DESIGN, FitPolicy::ExactFit);
-        director.setFrameSize(out_.outputSize());
-        setActiveRenderer(&out_);
+        director.setFrameSize(out_->outputSize());
+        setActiveRenderer(out_.get());
         AppCenter::GetInstance()->setBattleType(BATTLE_SINGLE);
         srand48(SEED);
         driver_.runScene(GameLoading::scene());
@@ -109,16 +121,16 @@ public:
         list_.clear();
         list_.setCullRect(DrawList::screenCullRect(DESIGN));
         Director::instance().getRunningScene()->visit(list_, Affine::identity(), 255);
-        out_.draw(list_, DESIGN, CLEAR);
+        out_->draw(list_, DESIGN, CLEAR);
     }
     void counters(benchmark::State& state) {
         state.counters["quads"] = double(Director::instance().lastDrawList().size());
-        state.counters["calls"] = double(out_.lastGeometryCalls());
-        state.counters["opaque_calls"] = double(out_.lastOpaqueCalls());
+        state.counters["calls"] = double(out_->lastGeometryCalls());
+        state.counters["opaque_calls"] = double(out_->lastOpaqueCalls());
     }
 
 private:
-    OffscreenRenderer out_;
+    std::unique_ptr<SdlRenderer> out_;
     HeadlessDriver driver_;
     std::unique_ptr<HeroAutopilot> pilot_;
     DrawList list_;
@@ -161,6 +173,12 @@ private:
     std::vector<int> indices_;
 };
 
+double threadCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 template <class F>
 double timed(F&& f) {
     auto t0 = std::chrono::steady_clock::now();
@@ -202,6 +220,43 @@ void BM_BattleRatio(benchmark::State& state) {
     state.counters["ratio_median"] = percentile(battleTimes, 0.5) / percentile(directTimes, 0.5);
 }
 BENCHMARK(BM_BattleRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_WindowFrame(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return state.SkipWithError("no display (run under xvfb-run for this one)");
+    SDL_Window* window = SDL_CreateWindow("Brawler bench", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, W, H, SDL_WINDOW_SHOWN);
+    if (!window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return state.SkipWithError("cannot open a window");
+    }
+    auto renderer = std::make_unique<WindowRenderer>(window);
+    const bool accelerated = renderer->accelerated();
+    std::vector<double> times, cpuTimes;
+    {
+        Battle battle(std::move(renderer));
+        if (!battle.ready()) state.SkipWithError("the battle screen did not come up");
+        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(FRAME_SECONDS));
+        auto due = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            if (!battle.ready()) continue;
+            const double cpu0 = threadCpuMillis();
+            times.push_back(timed([&] { battle.frame(); }));
+            cpuTimes.push_back(threadCpuMillis() - cpu0);
+            due += interval;
+            std::this_thread::sleep_until(due);
+        }
+        battle.counters(state);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    report(state, times, "work_");
+    report(state, cpuTimes, "cpu_");
+    state.counters["accelerated"] = accelerated ? 1 : 0;
+}
+// 20 s of play at 30 frames per second.
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
 }  // namespace
 
