@@ -194,7 +194,9 @@ void BM_BattleFrame(benchmark::State& state) {
     battle.counters(state);
     report(state, times, "");
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Frames 300 to 2100 of the match (one minute of play), the same in every run.
+constexpr int MEASURED_FRAMES = 1800;
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 
 void BM_BattleDraw(benchmark::State& state) {
     Battle battle;
@@ -219,7 +221,7 @@ void BM_BattleRatio(benchmark::State& state) {
     report(state, directTimes, "direct_");
     state.counters["ratio_median"] = percentile(battleTimes, 0.5) / percentile(directTimes, 0.5);
 }
-BENCHMARK(BM_BattleRatio)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BattleRatio)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 
 void BM_WindowFrame(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -255,8 +257,11 @@ void BM_WindowFrame(benchmark::State& state) {
     report(state, cpuTimes, "cpu_");
     state.counters["accelerated"] = accelerated ? 1 : 0;
 }
-// 20 s of play at 30 frames per second.
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+// One minute of play at 30 frames per second, as above.
+BENCHMARK(BM_WindowFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -16,9 +16,6 @@
 namespace engine {
 
 namespace {
-// Textures not drawn for this many frames lose their GPU copy; a texture that
-// died never comes back under its id, so this is also how dead ones go.
-constexpr uint64_t EVICT_AFTER_FRAMES = 90;
 
 SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};

@@ -26,6 +26,12 @@ class OffscreenRenderer;
 // keeps the GPU copies of the engine's textures.
 class SdlRenderer : public Renderer {
 public:
+    // Textures not drawn for this many frames (10 s) lose their GPU copy; a
+    // texture that died never comes back under its id, so this is also how
+    // dead ones go. Shorter, and fighters' sheets with their mirrored and
+    // turned copies are uploaded again each time one walks back on screen.
+    static constexpr uint64_t EVICT_AFTER_FRAMES = 300;
+
     ~SdlRenderer() override;
 
     Size outputSize() const override;

@@ -220,6 +220,23 @@ TEST_F(SdlRendererTest, ChangedPixelsAreUploadedAgain) {
     EXPECT_EQ(out.cachedTextureCount(), 1u);
 }
 
+TEST_F(SdlRendererTest, TexturesNotDrawnForAWhileLoseTheirCopy) {
+    Texture* kept = quadrantTexture();
+    Texture* dropped = quadrantTexture();
+    list.add(rectQuad(kept, Rect(0, 0, 10, 10)));
+    list.add(rectQuad(dropped, Rect(20, 0, 10, 10)));
+    out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.cachedTextureCount(), 2u);
+    list.clear();
+    list.add(rectQuad(kept, Rect(0, 0, 10, 10)));
+    for (uint64_t frame = 0; frame < SdlRenderer::EVICT_AFTER_FRAMES; ++frame) {
+        out.draw(list, DESIGN, BLACK);
+        ASSERT_EQ(out.cachedTextureCount(), 2u) << frame;
+    }
+    out.draw(list, DESIGN, BLACK);
+    EXPECT_EQ(out.cachedTextureCount(), 1u);
+}
+
 TEST_F(SdlRendererTest, RenderToTextureStoresTheImageUpsideDown) {
     Texture* target = Texture::createBlank("target", 40, 20);
     list.add(rectQuad(nullptr, Rect(0, 10, 40, 10), RED));  // top half in design
