@@ -73,6 +73,11 @@ void post(int id) {
     AppEvent::GetInstance()->DispatchEvent(id, &empty);
 }
 
+std::optional<long>& launchSeed() {
+    static std::optional<long> seed;
+    return seed;
+}
+
 }  // namespace
 
 AppCenter* AppCenter::GetInstance() {
@@ -82,12 +87,16 @@ AppCenter* AppCenter::GetInstance() {
 
 AppCenter::AppCenter(engine::KeyValueStore& store) : store_(store) {
     ConfigurationMgr::GetInstance()->readAllCSV();
-    srand48(std::time(nullptr));
+    srand48(launchSeed() ? *launchSeed() : long(std::time(nullptr)));
     loadProfile();
     initName();
     initNoNeedWord();
     loadTables();
     if (store_.getInt(KEY_FIRST_LOGIN, 0) == 0) setUpFirstLaunch();
+}
+
+void AppCenter::setLaunchSeed(std::optional<long> seed) {
+    launchSeed() = seed;
 }
 
 void AppCenter::loadProfile() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/RefCounted.h"
@@ -44,9 +45,13 @@ class AppCenter : public engine::RefCounted {
 public:
     static AppCenter* GetInstance();
 
-    // Loads the tables, seeds lrand48 from the clock, reads the profile and the name lists and
-    // sets up a first launch. The store must outlive the instance.
+    // Loads the tables, seeds lrand48 from the clock (or the launch seed), reads the profile and
+    // the name lists and sets up a first launch. The store must outlive the instance.
     explicit AppCenter(engine::KeyValueStore& store);
+
+    // A seed that replaces the clock for the profiles made after this call (nullopt: the clock
+    // again), so that a new player's drawn name follows a reproducible run's seed too.
+    static void setLaunchSeed(std::optional<long> seed);
 
     engine::KeyValueStore& getStore() const { return store_; }
 

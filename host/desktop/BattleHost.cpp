@@ -147,7 +147,7 @@ void BattleHost::attach(DesktopWindow& window) {
     });
 }
 
-int BattleHost::finish() {
+int BattleHost::finish(bool frameLimitReached) {
     if (finished_) return status_;
     finished_ = true;
     int status = 0;
@@ -167,7 +167,11 @@ int BattleHost::finish() {
                     recordPath_.c_str());
     }
     if (!replayPath_.empty()) {
-        if (session_->frame() < replay_.endFrame) {
+        if (frameLimitReached && session_->frame() < replay_.endFrame) {
+            std::printf("brawler: replay stopped at frame %" PRIu64 " of %" PRIu64
+                        " as asked; its end was not checked\n",
+                        session_->frame(), replay_.endFrame);
+        } else if (session_->frame() < replay_.endFrame) {
             std::fprintf(stderr,
                          "brawler: the replay stopped at frame %" PRIu64 " of %" PRIu64 "\n",
                          session_->frame(), replay_.endFrame);

@@ -46,8 +46,10 @@ public:
     bool beforeFrame();
     void afterFrame();
     // Prints the result, writes the results file, ends the recording and
-    // checks a replay's hash, once; the exit status.
-    int finish();
+    // checks a replay's hash, once; the exit status. `frameLimitReached`: the
+    // run was stopped at the frame asked for (a screenshot's), so a replay cut
+    // short there is said so and not checked, instead of failing.
+    int finish(bool frameLimitReached = false);
 
 private:
     std::string battle_;

@@ -19,6 +19,7 @@
 #include "engine/storage/ProfileLocation.h"
 #include "engine/storage/ProfileLock.h"
 #include "game/app/GameApplication.h"
+#include "game/data/AppCenter.h"
 #include "game/ui/battle/KeyboardPadAdapter.h"
 #include "game/ui/lobby/ScreenFlow.h"
 #include "host/desktop/BattleHost.h"
@@ -79,11 +80,13 @@ bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
         std::fprintf(stderr, "brawler: %s\n", why.c_str());
         return false;
     }
+    // --seed replaces the clock seed: a new profile's drawn name follows it too. The match
+    // is seeded again once the launch is done, so its draws do not depend on the profile.
+    if (options.seed) AppCenter::setLaunchSeed(*options.seed);
     if (app.run() != 0) {
         std::fprintf(stderr, "brawler: start-up failed\n");
         return false;
     }
-    // The profile seeds the generator from the clock at launch; --seed replaces that.
     if (options.seed) srand48(*options.seed);
     if (battleHost && !battleHost->afterLaunch(interactive, why)) {
         std::fprintf(stderr, "brawler: %s\n", why.c_str());
@@ -116,19 +119,25 @@ int runScreenshot(const CommandLine& options) {
         drawn = frame;
         if (battleHost) battleHost->afterFrame();
     }
+    int status = 0;
     if (drawn < options.atFrame) {
         // The battle ended first: there is no such frame to write.
-        engine::setActiveRenderer(nullptr);
         std::fprintf(stderr,
                      "brawler: the battle ended at frame %ld, before frame %ld; no screenshot\n",
                      drawn, options.atFrame);
-        return 1;
+        status = 1;
+    } else if (!offscreen.savePng(options.screenshot)) {
+        status = 1;  // the renderer has said why, in one line
+    } else {
+        std::printf("brawler: wrote frame %ld to %s\n", options.atFrame,
+                    options.screenshot.c_str());
+        std::fflush(stdout);
     }
-    bool ok = offscreen.savePng(options.screenshot);
+    // The picture ends the battle's run as --frames would: result, results file, end of the
+    // recording (so that it replays to this frame).
+    if (battleHost && battleHost->finish(drawn == options.atFrame) != 0) status = 1;
     engine::setActiveRenderer(nullptr);
-    if (!ok) return 1;  // the renderer has said why, in one line
-    std::printf("brawler: wrote frame %ld to %s\n", options.atFrame, options.screenshot.c_str());
-    return 0;
+    return status;
 }
 
 int runHeadless(const CommandLine& given) {

@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(BattleJobTest, SeedDecidesTheWholeResult) {
-    // One profile for all three: a new profile draws the hero's name from the clock.
+    // One profile for all three: the second and third runs meet a returning player.
     std::string profile = tmp_.file("profile.sqlite");
     std::string first = play({"--headless", "--seed", "3", "--profile", profile});
     std::string again = play({"--headless", "--seed", "3", "--profile", profile});
@@ -85,6 +85,17 @@ TEST_F(BattleJobTest, SeedDecidesTheWholeResult) {
     ASSERT_NE(resultOf(other), "") << other;
     EXPECT_NE(between(first, "place  name", "world hash"),
               between(other, "place  name", "world hash"));
+}
+
+// A new profile draws the hero's name: with a seed that draw follows it too,
+// so two runs on throwaway profiles print the same, name included.
+TEST_F(BattleJobTest, SameSeedOnNewProfilesPrintsTheSameOutput) {
+    const std::vector<std::string> args = {"--headless", "--battle",  "multi",   "--seed",
+                                           "3",          "--profile", ":memory:"};
+    std::string first = play(args);
+    std::string again = play(args);
+    ASSERT_NE(resultOf(first), "") << first;
+    EXPECT_EQ(first, again);
 }
 
 TEST_F(BattleJobTest, MultiBattleLeavesExactlyThePrintedRewardsInTheProfile) {
@@ -133,6 +144,29 @@ TEST_F(BattleJobTest, RecordingReplaysToTheSameResultAndHash) {
     EXPECT_NE(replayed.find("replay matches the recording"), std::string::npos) << replayed;
     EXPECT_EQ(resultOf(played), resultOf(replayed));
     EXPECT_FALSE(resultOf(played).empty());
+}
+
+// A screenshot ends the run: the recording gets its end line at that frame
+// and replays to the same frame, result and hash.
+TEST_F(BattleJobTest, RecordingEndedByAScreenshotReplaysToThatFrame) {
+    std::string recording = tmp_.file("shot.rec");
+    std::string shot = tmp_.file("shot.png");
+    std::string played =
+        play({"--battle", "single", "--seed", "5", "--profile", ":memory:", "--record", recording,
+              "--screenshot", shot, "--at-frame", "150"});
+    EXPECT_NE(played.find("wrote frame 150 to " + shot), std::string::npos) << played;
+    std::string text = readFile(recording);
+    std::size_t end = text.rfind("\nend 150 ");
+    ASSERT_NE(end, std::string::npos) << text.substr(text.size() > 300 ? text.size() - 300 : 0);
+    EXPECT_EQ(text.find('\n', end + 1), text.size() - 1) << "the end line is the last";
+    std::string replayed = play({"--headless", "--replay", recording});
+    EXPECT_NE(replayed.find("replay matches the recording"), std::string::npos) << replayed;
+    EXPECT_NE(resultOf(played), "") << played;
+    EXPECT_EQ(resultOf(played), resultOf(replayed));
+    // A picture from the middle of the replay is what was asked, not a replay gone wrong.
+    std::string middle = play({"--replay", recording, "--screenshot", shot, "--at-frame", "100"});
+    EXPECT_NE(middle.find("replay stopped at frame 100 of 150 as asked"), std::string::npos)
+        << middle;
 }
 
 TEST_F(BattleJobTest, DamagedOrForeignRecordingsAreRefusedInOneLine) {

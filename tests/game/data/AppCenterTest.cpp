@@ -87,6 +87,25 @@ TEST_F(AppCenterTest, FirstLaunchNamesThePlayerAndUnlocksOnlySkillOne) {
     EXPECT_EQ(center->getPlayerName(), name);
 }
 
+// A reproducible run gives its seed before the profile is made: a new player's
+// name is then the first draw of that seed, whatever the clock says.
+TEST_F(AppCenterTest, LaunchSeedDecidesANewPlayersName) {
+    struct ClockAgain {
+        ~ClockAgain() { AppCenter::setLaunchSeed(std::nullopt); }
+    } clockAgain;
+    for (long seed : {3L, 4L}) {
+        SCOPED_TRACE(seed);
+        srand48(seed);
+        const std::string expected = "886" + std::to_string(lrand48() % 1000000);
+        AppCenter::setLaunchSeed(seed);
+        for (int run = 0; run < 2; ++run) {
+            engine::KeyValueStore fresh(engine::KeyValueStore::IN_MEMORY);
+            AppCenter profile(fresh);
+            EXPECT_EQ(profile.getPlayerName(), expected) << "run " << run;
+        }
+    }
+}
+
 TEST_F(AppCenterTest, TablesComeFromTheShippedCsv) {
     for (int i = 0; i < MAX_PLAYER_LVL; ++i) EXPECT_GT(EXP_UPGRADE_NEED[i], 0) << i;
     for (int tier = 1; tier <= 3; ++tier) {
