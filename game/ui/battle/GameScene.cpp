@@ -479,7 +479,20 @@ std::array<int, 3> GameScene::groupPlaces(const std::array<int, 3>& sums) {
     return places;
 }
 
+void GameScene::closeMatchPanels() {
+    std::vector<engine::Node*> open;
+    for (engine::Node* child : getChildren()) {
+        if (dynamic_cast<RelivePanel*>(child) || dynamic_cast<SkillSelect*>(child) ||
+            dynamic_cast<OverPanel*>(child))
+            open.push_back(child);
+    }
+    for (engine::Node* panel : open) panel->removeFromParent();
+}
+
 void GameScene::timeUpEvt(EventArgs*) {
+    // The match is over: a revive, a skill choice or a quit confirmation left open would
+    // show under the result and take touches meant for it.
+    closeMatchPanels();
     std::array<int, 3> sums{};
     for (const PlayerBase* f : arena->fighters) {
         if (f) sums[unsigned(f->getGroup()) % 3] += f->weight;

@@ -134,6 +134,8 @@ private:
     void placeLeaderPointer();
     void renderBoard();
     void setIcon(engine::Sprite* icon, const char* image);
+    // Removes the revive, skill-choice and quit panels that are open.
+    void closeMatchPanels();
 
     GameLayer* arena = nullptr;
     TouchPad* touchPad = nullptr;

@@ -182,6 +182,39 @@ TEST_F(GameSceneTest, TimeUpOpensTheResultWithTheHeroTeamsPlace) {
     EXPECT_EQ(panel->getReward().place, 1);
 }
 
+// Quit confirmation open, then the hero dies with a skill choice pending, then
+// the time is up: only the result is left, and touches where the other panels'
+// buttons were reach none of them.
+TEST_F(GameSceneTest, TimeUpClosesTheMatchPanelsSoOnlyTheResultTakesTouches) {
+    tap(screen->getButton(4));
+    post(EVT_SHOW_SKILL_SELECT, {{"select0", "4"}, {"select1", "7"}, {"select2", "2"}});
+    post(EVT_PLAYER_DIE);
+    OverPanel* quit = findChild<OverPanel>(screen);
+    SkillSelect* choice = findChild<SkillSelect>(screen);
+    RelivePanel* revive = findChild<RelivePanel>(screen);
+    ASSERT_TRUE(quit && choice && revive);
+    const engine::Vec2 formerButtons[] = {
+        centreOf(revive->getReliveButton()),  centreOf(choice->getChoiceButton(0)),
+        centreOf(choice->getChoiceButton(1)), centreOf(choice->getChoiceButton(2)),
+        centreOf(quit->getConfirmButton()),   centreOf(quit->getCancelButton()),
+    };
+
+    EventRecorder recorder({EVT_PLAYER_RELIVE, EVT_SKILL_SELECTED});
+    post(EVT_TIME_UP);
+    EXPECT_EQ(countChildren<RelivePanel>(screen), 0);
+    EXPECT_EQ(countChildren<SkillSelect>(screen), 0);
+    EXPECT_EQ(countChildren<OverPanel>(screen), 0);
+    TimeOverPanel* result = findChild<TimeOverPanel>(screen);
+    ASSERT_NE(result, nullptr);
+    for (engine::Vec2 at : formerButtons) driver->tap(at);
+    driver->advanceFrames(2);
+    EXPECT_TRUE(recorder.ids().empty());
+    EXPECT_FALSE(engine::Director::instance().isInTransition()) << "a quit panel's button left";
+    tap(result->getOverButton());
+    driver->advanceFrames(2);
+    EXPECT_TRUE(engine::Director::instance().isInTransition());
+}
+
 TEST_F(GameSceneTest, IconEventsWithNumbersOutsideTheTablesChangeNothing) {
     engine::Sprite* slot = screen->getLearnedIcon(1);
     engine::Sprite* prop = screen->getSkillIcon(3);
