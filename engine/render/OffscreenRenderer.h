@@ -19,6 +19,9 @@ public:
     // surface could not be created.
     SDL_Surface* surface() const { return surface_; }
 
+protected:
+    SDL_Surface* directTarget() const override { return surface_; }
+
 private:
     OffscreenRenderer(SDL_Surface* surface);
     SDL_Surface* surface_;

@@ -30,6 +30,7 @@ void ScaledImageCache::clear() {
 void ScaledImageCache::drop(Entry& entry) {
     if (entry.prepared.texture) {
         SDL_DestroyTexture(entry.prepared.texture);
+        SDL_FreeSurface(entry.prepared.pixels);
         pixels_ -= std::size_t(entry.pixels);
     }
     entry.prepared = Prepared{};
@@ -52,8 +53,7 @@ ScaledImageCache::Prepared ScaledImageCache::find(const Key& key, uint64_t revis
     SDL_Surface* whole = image();
     if (!whole) return {};
     if (!uniformColour(key, whole, entry.prepared) && pixels_ + size <= PIXEL_BUDGET) {
-        entry.prepared.texture = make(key, whole);
-        if (entry.prepared.texture) {
+        if (make(key, whole, entry.prepared)) {
             entry.pixels = size;
             pixels_ += size;
         }
@@ -80,10 +80,10 @@ bool ScaledImageCache::uniformColour(const Key& key, const SDL_Surface* image, P
     return true;
 }
 
-SDL_Texture* ScaledImageCache::make(const Key& key, SDL_Surface* image) {
+bool ScaledImageCache::make(const Key& key, SDL_Surface* image, Prepared& out) {
     SDL_Surface* scaled =
         SDL_CreateRGBSurfaceWithFormat(0, key.drawnW, key.drawnH, 32, OUTPUT_FORMAT);
-    if (!scaled) return nullptr;
+    if (!scaled) return false;
     SDL_Rect from{key.x, key.y, key.w, key.h}, to{0, 0, key.drawnW, key.drawnH};
     // Without blending the copy keeps each pixel's alpha for the draw to blend.
     SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
@@ -96,10 +96,14 @@ SDL_Texture* ScaledImageCache::make(const Key& key, SDL_Surface* image) {
             texture = nullptr;
         }
     }
-    if (!texture)
+    if (!texture) {
         log("render: cannot make a %dx%d copy: %s", key.drawnW, key.drawnH, SDL_GetError());
-    SDL_FreeSurface(scaled);
-    return texture;
+        SDL_FreeSurface(scaled);
+        return false;
+    }
+    out.texture = texture;
+    out.pixels = scaled;
+    return true;
 }
 
 void ScaledImageCache::evict(uint64_t frame) {

@@ -42,6 +42,7 @@ public:
     // colour of all its pixels; neither when SDL should stretch it this time.
     struct Prepared {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the copy's pixels (output format)
         bool uniform = false;
         uint8_t r = 0, g = 0, b = 0, a = 0;  // the colour of a uniform part
         explicit operator bool() const { return texture || uniform; }
@@ -68,7 +69,7 @@ private:
         std::size_t pixels = 0;  // held by the copy
     };
     static bool uniformColour(const Key& key, const SDL_Surface* image, Prepared& out);
-    SDL_Texture* make(const Key& key, SDL_Surface* image);
+    bool make(const Key& key, SDL_Surface* image, Prepared& out);
     void drop(Entry& entry);
 
     SDL_Renderer* renderer_;

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/ScaledImageCache.h"
+#include "engine/render/SoftwareCompositor.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -80,17 +82,45 @@ void snapAxis(float& p0, float& p1, float& t0, float& t1, int size) {
 }
 
 // Whether the four vertices appendQuad() wrote (top-left, top-right,
-// bottom-right, bottom-left) make a screen-aligned rectangle showing its
-// image upright: u growing to the right, v downwards.
+// bottom-right, bottom-left) make a screen-aligned rectangle.
+bool isAligned(const SDL_Vertex* v) {
+    return v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+           v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+           v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
+}
+
+// ... showing its image upright: u growing to the right, v downwards.
 bool isUpright(const SDL_Vertex* v) {
-    const bool aligned = v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
-                         v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y;
     const bool straight =
         v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
         v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y;
-    return aligned && straight && v[1].position.x > v[0].position.x &&
-           v[3].position.y > v[0].position.y && v[1].tex_coord.x > v[0].tex_coord.x &&
+    return isAligned(v) && straight && v[1].tex_coord.x > v[0].tex_coord.x &&
            v[3].tex_coord.y > v[0].tex_coord.y;
+}
+
+bool isWhole(float f) {
+    return std::abs(f - std::round(f)) <= 0.01f;
+}
+
+// Where an aligned quad on whole pixels lies, and for a textured one the
+// texels it shows, when they match one for one; false otherwise.
+bool directRect(const SDL_Vertex* v, const SDL_Surface* src, SDL_Rect& at, SDL_Rect& from) {
+    if (!isAligned(v)) return false;
+    for (float p : {v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y})
+        if (p != std::round(p)) return false;
+    at = SDL_Rect{int(v[0].position.x), int(v[0].position.y),
+                  int(v[2].position.x - v[0].position.x), int(v[2].position.y - v[0].position.y)};
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    if (!src) return true;
+    if (!isUpright(v)) return false;
+    const float x0 = v[0].tex_coord.x * float(src->w), x1 = v[2].tex_coord.x * float(src->w);
+    const float y0 = v[0].tex_coord.y * float(src->h), y1 = v[2].tex_coord.y * float(src->h);
+    if (!isWhole(x0) || !isWhole(x1) || !isWhole(y0) || !isWhole(y1)) return false;
+    from = SDL_Rect{int(std::round(x0)), int(std::round(y0)), int(std::round(x1 - x0)),
+                    int(std::round(y1 - y0))};
+    return from.w == at.w && from.h == at.h && from.x >= 0 && from.y >= 0 &&
+           from.x + from.w <= src->w && from.y + from.h <= src->h;
 }
 
 uint64_t cacheKey(const Texture* texture, int variant) {
@@ -124,7 +154,10 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::releaseRenderer() {
     canvases_.clear();
     if (scaled_) scaled_->clear();
-    for (auto& [id, cached] : cache_) SDL_DestroyTexture(cached.texture);
+    for (auto& [id, cached] : cache_) {
+        SDL_DestroyTexture(cached.texture);
+        if (cached.pixels) SDL_FreeSurface(cached.pixels);
+    }
     cache_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -246,10 +279,16 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
         log("render: cannot upload texture %s: %s", texture->name().c_str(), SDL_GetError());
         SDL_FreeSurface(native);
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+        if (cached.pixels) SDL_FreeSurface(cached.pixels);
         cache_.erase(cacheKey(texture, variant));
         return nullptr;
     }
-    SDL_FreeSurface(native);
+    if (cached.pixels) SDL_FreeSurface(cached.pixels);
+    cached.pixels = nullptr;
+    if (directTarget())
+        cached.pixels = native;
+    else
+        SDL_FreeSurface(native);
     cached.revision = texture->revision();
     cached.opaque = opaque;
     return cached.texture;
@@ -273,6 +312,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     ++frame_;
     lastCalls_ = 0;
     lastOpaqueCalls_ = 0;
+    lastDirectDraws_ = 0;
     Size out = outputSize();
     float sx = designSize.width > 0 ? out.width / designSize.width : 1.0f;
     float sy = designSize.height > 0 ? out.height / designSize.height : 1.0f;
@@ -281,6 +321,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
 
     SDL_Texture* runSdl = nullptr;
     bool runOpaque = false;
+    SDL_Surface* direct = directTarget();
     for (const DrawQuad& given : list.quads()) {
         if (given.texture && given.texture->empty()) continue;
         // Fully transparent quads (a faded-out pad) and quads off the output draw nothing.
@@ -288,12 +329,15 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
         DrawQuad quad = given;
         int variant = 0;
         SDL_Texture* sdl = nullptr;
+        const SDL_Surface* pixels = nullptr;  // what a direct draw copies from
         bool opaque = false;
         if (quad.texture) {
             makeUpright(quad, variant);
             sdl = textureFor(quad.texture, variant);
             if (!sdl) continue;
-            opaque = cache_[cacheKey(quad.texture, variant)].opaque && quad.color.a == 255;
+            const CachedTexture& cached = cache_[cacheKey(quad.texture, variant)];
+            opaque = cached.opaque && quad.color.a == 255;
+            pixels = cached.pixels;
         }
         SDL_Vertex v[4];
         quadVertices(quad, sx, sy, out.height, v);
@@ -301,8 +345,22 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
             snapToTexels(v, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
             if (auto part = prescaled(quad.texture, variant, v)) {
                 sdl = part.texture;
+                pixels = part.pixels;
                 opaque = opaque && sdl;  // a solid fill blends by its colour's alpha
             }
+        }
+        SDL_Rect at, from;
+        if (direct && (pixels || !sdl) && directRect(v, pixels, at, from)) {
+            flush(runSdl, runOpaque);
+            SDL_RenderFlush(renderer_);  // what SDL was given goes first
+            const SoftwareCompositor::Tint tint{v[0].color.r, v[0].color.g, v[0].color.b,
+                                                v[0].color.a};
+            if (pixels)
+                SoftwareCompositor::blit(pixels, from, direct, at.x, at.y, tint, opaque);
+            else
+                SoftwareCompositor::fill(direct, at, tint);
+            ++lastDirectDraws_;
+            continue;
         }
         if (sdl != runSdl || opaque != runOpaque || indices_.empty()) {
             flush(runSdl, runOpaque);
@@ -355,6 +413,7 @@ void SdlRenderer::evictUnused() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsedFrame > EVICT_AFTER_FRAMES) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
             it = cache_.erase(it);
         } else {
             ++it;

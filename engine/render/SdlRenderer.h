@@ -50,6 +50,8 @@ public:
     std::size_t lastGeometryCalls() const { return lastCalls_; }
     // How many of those calls copied without blending.
     std::size_t lastOpaqueCalls() const { return lastOpaqueCalls_; }
+    // Rectangles the last draw() put into the output itself, not through SDL.
+    std::size_t lastDirectDraws() const { return lastDirectDraws_; }
 
     // SDL's software renderer blits a quad as a rectangle only when it comes
     // upright: screen-aligned, its image neither mirrored nor turned. A quad
@@ -85,6 +87,10 @@ public:
 protected:
     // Takes ownership of `renderer`.
     explicit SdlRenderer(SDL_Renderer* renderer);
+    // The output's own pixels (ARGB8888), for a backend that owns them:
+    // screen-aligned quads drawn at their image's size, and solid ones, are
+    // then drawn straight into it, faster than SDL's software blitters do.
+    virtual SDL_Surface* directTarget() const { return nullptr; }
     // Destroys the GPU copies and the renderer; safe to call twice. Backends
     // whose renderer draws into memory they own call it before freeing that.
     void releaseRenderer();
@@ -94,7 +100,8 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t revision = 0;
         uint64_t lastUsedFrame = 0;
-        bool opaque = false;  // every pixel of this revision has alpha 255
+        bool opaque = false;            // every pixel of this revision has alpha 255
+        SDL_Surface* pixels = nullptr;  // in the output's format, kept for direct draws
     };
     SDL_Texture* textureFor(const Texture* texture, int variant);
     void flush(SDL_Texture* texture, bool opaque);
@@ -117,6 +124,7 @@ private:
     uint64_t frame_ = 0;
     std::size_t lastCalls_ = 0;
     std::size_t lastOpaqueCalls_ = 0;
+    std::size_t lastDirectDraws_ = 0;
 };
 
 }  // namespace engine
