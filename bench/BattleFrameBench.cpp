@@ -35,6 +35,7 @@
 #include "engine/director/HeadlessDriver.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/QuadVertices.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Scene.h"
@@ -154,7 +155,7 @@ public:
             const Vec2 uv[4] = {{u, v + 0.25f}, {u + 0.25f, v + 0.25f}, {u + 0.25f, v}, {u, v}};
             std::copy(corners, corners + 4, q.corners);
             std::copy(uv, uv + 4, q.uv);
-            SdlRenderer::appendQuad(q, 1, 1, float(H), vertices_, indices_);
+            QuadVertices::appendQuad(q, 1, 1, float(H), vertices_, indices_);
         }
     }
     ~DirectLoop() { SDL_DestroyTexture(texture_); }

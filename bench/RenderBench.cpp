@@ -13,6 +13,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/QuadVertices.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -82,8 +83,8 @@ struct DirectQuads {
     std::vector<int> indices;
     explicit DirectQuads(const DrawList& list) {
         for (const DrawQuad& q : list.quads())
-            SdlRenderer::appendQuad(q, float(W) / DESIGN.width, float(H) / DESIGN.height, float(H),
-                                    vertices, indices);
+            QuadVertices::appendQuad(q, float(W) / DESIGN.width, float(H) / DESIGN.height, float(H),
+                                     vertices, indices);
     }
 };
 

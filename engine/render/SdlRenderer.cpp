@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/QuadVertices.h"
 #include "engine/render/ScaledImageCache.h"
 #include "engine/render/SoftwareCompositor.h"
 #include "engine/render/Texture.h"
@@ -18,10 +19,6 @@
 namespace engine {
 
 namespace {
-
-SDL_Color toSdl(Color4B c) {
-    return SDL_Color{c.r, c.g, c.b, c.a};
-}
 
 // Pixels are RGBA32: the alpha byte is the fourth of each pixel.
 bool isOpaque(const SDL_Surface* s) {
@@ -33,11 +30,9 @@ bool isOpaque(const SDL_Surface* s) {
     return true;
 }
 
-// Variant bits of an image copy made for makeUpright().
-constexpr int FLIP_V = 1, FLIP_U = 2, TRANSPOSE = 4, VARIANTS = 8;
-// How far from screen-aligned a corner may be and still count as aligned:
-// a quarter turn of a node leaves rounding dust in its corners.
-constexpr float ALIGN_EPSILON = 0.01f;
+// Variant bits of an image copy made for QuadVertices::makeUpright().
+constexpr int FLIP_V = QuadVertices::FLIP_V, FLIP_U = QuadVertices::FLIP_U,
+              TRANSPOSE = QuadVertices::TRANSPOSE, VARIANTS = QuadVertices::VARIANTS;
 
 // The image as variant `v` sees it: transposed first, then mirrored.
 SDL_Surface* variantCopy(const SDL_Surface* s, int v) {
@@ -60,68 +55,6 @@ SDL_Surface* variantCopy(const SDL_Surface* s, int v) {
 // uploaded in it are blitted by SDL's software renderer without converting
 // each pixel, and copied with a plain memory copy when opaque.
 constexpr uint32_t NATIVE_FORMAT = SDL_PIXELFORMAT_ARGB8888;
-
-// A texture coordinate that SDL's software renderer, which truncates
-// coordinate x size to a whole texel, reads back as texel `k` of `size`.
-float texelEdge(int k, int size) {
-    float u = float(k) / float(size);
-    while (int(u * float(size)) < k) u = std::nextafter(u, 2.0f);
-    return u;
-}
-
-// One axis of snapToTexels(): the pixel span [p0, p1] showing texels [t0, t1]
-// of an image `size` texels long.
-void snapAxis(float& p0, float& p1, float& t0, float& t1, int size) {
-    const float texels = (t1 - t0) * float(size), whole = std::round(texels);
-    if (whole < 1 || std::abs(texels - whole) > 0.01f || std::abs(p1 - p0 - whole) >= 0.5f) return;
-    const int first = int(std::round(t0 * float(size)));
-    p0 = std::round(p0);
-    p1 = p0 + whole;
-    t0 = texelEdge(first, size);
-    t1 = texelEdge(first + int(whole), size);
-}
-
-// Whether the four vertices appendQuad() wrote (top-left, top-right,
-// bottom-right, bottom-left) make a screen-aligned rectangle.
-bool isAligned(const SDL_Vertex* v) {
-    return v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
-           v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
-           v[1].position.x > v[0].position.x && v[3].position.y > v[0].position.y;
-}
-
-// ... showing its image upright: u growing to the right, v downwards.
-bool isUpright(const SDL_Vertex* v) {
-    const bool straight =
-        v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
-        v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y;
-    return isAligned(v) && straight && v[1].tex_coord.x > v[0].tex_coord.x &&
-           v[3].tex_coord.y > v[0].tex_coord.y;
-}
-
-bool isWhole(float f) {
-    return std::abs(f - std::round(f)) <= 0.01f;
-}
-
-// Where an aligned quad on whole pixels lies, and for a textured one the
-// texels it shows, when they match one for one; false otherwise.
-bool directRect(const SDL_Vertex* v, const SDL_Surface* src, SDL_Rect& at, SDL_Rect& from) {
-    if (!isAligned(v)) return false;
-    for (float p : {v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y})
-        if (p != std::round(p)) return false;
-    at = SDL_Rect{int(v[0].position.x), int(v[0].position.y),
-                  int(v[2].position.x - v[0].position.x), int(v[2].position.y - v[0].position.y)};
-    for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
-    if (!src) return true;
-    if (!isUpright(v)) return false;
-    const float x0 = v[0].tex_coord.x * float(src->w), x1 = v[2].tex_coord.x * float(src->w);
-    const float y0 = v[0].tex_coord.y * float(src->h), y1 = v[2].tex_coord.y * float(src->h);
-    if (!isWhole(x0) || !isWhole(x1) || !isWhole(y0) || !isWhole(y1)) return false;
-    from = SDL_Rect{int(std::round(x0)), int(std::round(y0)), int(std::round(x1 - x0)),
-                    int(std::round(y1 - y0))};
-    return from.w == at.w && from.h == at.h && from.x >= 0 && from.y >= 0 &&
-           from.x + from.w <= src->w && from.y + from.h <= src->h;
-}
 
 uint64_t cacheKey(const Texture* texture, int variant) {
     return texture->id() * VARIANTS + uint64_t(variant);
@@ -167,89 +100,6 @@ Size SdlRenderer::outputSize() const {
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
     return Size(float(w), float(h));
-}
-
-void SdlRenderer::quadVertices(const DrawQuad& quad, float sx, float sy, float outputHeight,
-                               SDL_Vertex* v) {
-    SDL_Color color = toSdl(quad.color);
-    // Top-left, top-right, bottom-right, bottom-left on screen: SDL's software
-    // renderer recognises unrotated quads in this order and blits them as
-    // rectangles, many times faster than rasterising two triangles.
-    for (int i : {3, 2, 1, 0}) {
-        v->position = SDL_FPoint{quad.corners[i].x * sx, outputHeight - quad.corners[i].y * sy};
-        v->color = color;
-        v->tex_coord = SDL_FPoint{quad.uv[i].x, quad.uv[i].y};
-        ++v;
-    }
-}
-
-void SdlRenderer::appendQuad(const DrawQuad& quad, float sx, float sy, float outputHeight,
-                             std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
-    SDL_Vertex v[4];
-    quadVertices(quad, sx, sy, outputHeight, v);
-    appendVertices(v, vertices, indices);
-}
-
-void SdlRenderer::appendVertices(const SDL_Vertex* v, std::vector<SDL_Vertex>& vertices,
-                                 std::vector<int>& indices) {
-    int base = int(vertices.size());
-    vertices.insert(vertices.end(), v, v + 4);
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-}
-
-void SdlRenderer::snapToTexels(SDL_Vertex* v, int texWidth, int texHeight) {
-    if (!isUpright(v) || texWidth <= 0 || texHeight <= 0) return;
-    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x, t0 = v[0].tex_coord.y,
-          t1 = v[3].tex_coord.y;
-    snapAxis(x0, x1, u0, u1, texWidth);
-    snapAxis(y0, y1, t0, t1, texHeight);
-    v[0].position = {x0, y0}, v[1].position = {x1, y0};
-    v[2].position = {x1, y1}, v[3].position = {x0, y1};
-    v[0].tex_coord = {u0, t0}, v[1].tex_coord = {u1, t0};
-    v[2].tex_coord = {u1, t1}, v[3].tex_coord = {u0, t1};
-}
-
-bool SdlRenderer::makeUpright(DrawQuad& quad, int& variant) {
-    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
-    for (const Vec2& c : quad.corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    if (maxX - minX <= ALIGN_EPSILON || maxY - minY <= ALIGN_EPSILON) return false;
-    // Corners in the order the quad is drawn upright: BL, BR, TR, TL (y up).
-    DrawQuad upright = quad;
-    bool taken[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const Vec2& c = quad.corners[i];
-        bool left = std::abs(c.x - minX) <= ALIGN_EPSILON,
-             right = std::abs(c.x - maxX) <= ALIGN_EPSILON;
-        bool bottom = std::abs(c.y - minY) <= ALIGN_EPSILON,
-             top = std::abs(c.y - maxY) <= ALIGN_EPSILON;
-        if (left == right || bottom == top) return false;  // not screen-aligned
-        int slot = bottom ? (left ? 0 : 1) : (left ? 3 : 2);
-        if (taken[slot]) return false;
-        taken[slot] = true;
-        upright.corners[slot] = Vec2(left ? minX : maxX, bottom ? minY : maxY);
-        upright.uv[slot] = quad.uv[i];
-    }
-    // Moving right on screen must move along u, moving down along v, both increasing.
-    variant = 0;
-    Vec2* uv = upright.uv;
-    if (uv[3].x == uv[2].x) {
-        variant |= TRANSPOSE;
-        for (int i = 0; i < 4; ++i) uv[i] = Vec2(uv[i].y, uv[i].x);
-    }
-    if (uv[2].x < uv[3].x) {
-        variant |= FLIP_U;
-        for (int i = 0; i < 4; ++i) uv[i].x = 1 - uv[i].x;
-    }
-    if (uv[0].y < uv[3].y) {
-        variant |= FLIP_V;
-        for (int i = 0; i < 4; ++i) uv[i].y = 1 - uv[i].y;
-    }
-    quad = upright;
-    return true;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
@@ -332,7 +182,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
         const SDL_Surface* pixels = nullptr;  // what a direct draw copies from
         bool opaque = false;
         if (quad.texture) {
-            makeUpright(quad, variant);
+            QuadVertices::makeUpright(quad, variant);
             sdl = textureFor(quad.texture, variant);
             if (!sdl) continue;
             const CachedTexture& cached = cache_[cacheKey(quad.texture, variant)];
@@ -340,9 +190,9 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
             pixels = cached.pixels;
         }
         SDL_Vertex v[4];
-        quadVertices(quad, sx, sy, out.height, v);
+        QuadVertices::fromQuad(quad, sx, sy, out.height, v);
         if (quad.texture) {
-            snapToTexels(v, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
+            QuadVertices::snapToTexels(v, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
             if (auto part = prescaled(quad.texture, variant, v)) {
                 sdl = part.texture;
                 pixels = part.pixels;
@@ -350,7 +200,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
             }
         }
         SDL_Rect at, from;
-        if (direct && (pixels || !sdl) && directRect(v, pixels, at, from)) {
+        if (direct && (pixels || !sdl) && QuadVertices::directRect(v, pixels, at, from)) {
             flush(runSdl, runOpaque);
             SDL_RenderFlush(renderer_);  // what SDL was given goes first
             const SoftwareCompositor::Tint tint{v[0].color.r, v[0].color.g, v[0].color.b,
@@ -367,7 +217,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
             runSdl = sdl;
             runOpaque = opaque;
         }
-        appendVertices(v, vertices_, indices_);
+        QuadVertices::append(v, vertices_, indices_);
     }
     flush(runSdl, runOpaque);
     evictUnused();
@@ -375,7 +225,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
 
 ScaledImageCache::Prepared SdlRenderer::prescaled(const Texture* texture, int variant,
                                                   SDL_Vertex* v) {
-    if (!prescale_ || !isUpright(v)) return {};
+    if (!prescale_ || !QuadVertices::isUpright(v)) return {};
     const int texW = texture->pixelsWide(), texH = texture->pixelsHigh();
     const float left = std::round(v[0].position.x), right = std::round(v[1].position.x);
     const float top = std::round(v[0].position.y), bottom = std::round(v[3].position.y);

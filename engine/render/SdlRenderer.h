@@ -53,36 +53,9 @@ public:
     // Rectangles the last draw() put into the output itself, not through SDL.
     std::size_t lastDirectDraws() const { return lastDirectDraws_; }
 
-    // SDL's software renderer blits a quad as a rectangle only when it comes
-    // upright: screen-aligned, its image neither mirrored nor turned. A quad
-    // that is screen-aligned but mirrored or turned by quarter turns is
-    // rewritten here to an upright quad (corners re-ordered, texture
-    // coordinates re-mapped) on a mirrored or turned copy of its image;
-    // `variant` says which copy (0: the image itself). False, and nothing
-    // changed, for quads that are not screen-aligned.
-    static bool makeUpright(DrawQuad& quad, int& variant);
-    // SDL's software renderer truncates an upright quad's position and size
-    // to whole pixels and stretches the image whenever the two sizes then
-    // differ, which costs several times a plain copy. An upright quad drawn at
-    // its image's own size to within half a pixel is moved here to whole
-    // pixels and its texture coordinates to whole texels, per axis, so that it
-    // is copied pixel for pixel. `v` holds the quad's four vertices as
-    // appendQuad() wrote them; anything else is left as it is.
-    static void snapToTexels(SDL_Vertex* v, int texWidth, int texHeight);
     std::size_t cachedTextureCount() const { return cache_.size(); }
     // Image parts kept scaled to the size they are drawn at (software only).
     const ScaledImageCache& scaledCopies() const { return *scaled_; }
-
-    // Appends the two triangles of `quad`, mapped from design coordinates (y up)
-    // to pixels (y down) with the exact-fit scale (sx, sy) and output height.
-    static void appendQuad(const DrawQuad& quad, float sx, float sy, float outputHeight,
-                           std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
-    // The four vertices appendQuad() appends: top-left, top-right,
-    // bottom-right, bottom-left on screen.
-    static void quadVertices(const DrawQuad& quad, float sx, float sy, float outputHeight,
-                             SDL_Vertex* v);
-    static void appendVertices(const SDL_Vertex* v, std::vector<SDL_Vertex>& vertices,
-                               std::vector<int>& indices);
 
 protected:
     // Takes ownership of `renderer`.

@@ -14,6 +14,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/QuadVertices.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/PixelProbe.h"
 
@@ -184,7 +185,7 @@ TEST_F(SdlRendererTest, MirroredAndTurnedQuadsShowTheSamePicture) {
             for (Vec2& uv : turned.uv) uv.x = 1 - uv.x;
         DrawQuad upright = turned;
         int variant = -1;
-        EXPECT_TRUE(SdlRenderer::makeUpright(upright, variant)) << c.what;
+        EXPECT_TRUE(QuadVertices::makeUpright(upright, variant)) << c.what;
         EXPECT_EQ(variant, c.variant) << c.what;
         list.clear();
         list.add(turned);
@@ -198,7 +199,7 @@ TEST_F(SdlRendererTest, MirroredAndTurnedQuadsShowTheSamePicture) {
     DrawQuad tilted = rectQuad(t, Rect(100, 100, 200, 200));
     tilted.corners[2].x += 30;
     int variant = -1;
-    EXPECT_FALSE(SdlRenderer::makeUpright(tilted, variant));
+    EXPECT_FALSE(QuadVertices::makeUpright(tilted, variant));
 }
 
 TEST_F(SdlRendererTest, EmptyTextureDrawsNothing) {
