@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -13,6 +12,10 @@ using V = QuadVertices;
 // How far from screen-aligned a corner may be and still count as aligned:
 // a quarter turn of a node leaves rounding dust in its corners.
 constexpr float ALIGN_EPSILON = 0.01f;
+
+bool isWhole(float f) {
+    return std::abs(f - std::round(f)) <= 0.01f;
+}
 
 // A texture coordinate that SDL's software renderer, which truncates
 // coordinate x size to a whole texel, reads back as texel `k` of `size`.
@@ -26,7 +29,7 @@ float texelEdge(int k, int size) {
 // of an image `size` texels long.
 void snapAxis(float& p0, float& p1, float& t0, float& t1, int size) {
     const float texels = (t1 - t0) * float(size), whole = std::round(texels);
-    if (whole < 1 || std::abs(texels - whole) > 0.01f || std::abs(p1 - p0 - whole) >= 0.5f) return;
+    if (whole < 1 || !isWhole(texels) || std::abs(p1 - p0 - whole) >= 0.5f) return;
     const int first = int(std::round(t0 * float(size)));
     p0 = std::round(p0);
     p1 = p0 + whole;
@@ -36,10 +39,6 @@ void snapAxis(float& p0, float& p1, float& t0, float& t1, int size) {
 
 SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
-}
-
-bool isWhole(float f) {
-    return std::abs(f - std::round(f)) <= 0.01f;
 }
 
 }  // namespace
@@ -65,8 +64,6 @@ bool QuadVertices::directRect(const SDL_Vertex* v, const SDL_Surface* src, SDL_R
         if (p != std::round(p)) return false;
     at = SDL_Rect{int(v[0].position.x), int(v[0].position.y),
                   int(v[2].position.x - v[0].position.x), int(v[2].position.y - v[0].position.y)};
-    for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
     if (!src) return true;
     if (!isUpright(v)) return false;
     const float x0 = v[0].tex_coord.x * float(src->w), x1 = v[2].tex_coord.x * float(src->w);

@@ -30,8 +30,8 @@ void ScaledImageCache::clear() {
 void ScaledImageCache::drop(Entry& entry) {
     if (entry.prepared.texture) {
         SDL_DestroyTexture(entry.prepared.texture);
+        pixels_ -= std::size_t(entry.prepared.pixels->w) * std::size_t(entry.prepared.pixels->h);
         SDL_FreeSurface(entry.prepared.pixels);
-        pixels_ -= std::size_t(entry.pixels);
     }
     entry.prepared = Prepared{};
 }
@@ -54,7 +54,6 @@ ScaledImageCache::Prepared ScaledImageCache::find(const Key& key, uint64_t revis
     if (!whole) return {};
     if (!uniformColour(key, whole, entry.prepared) && pixels_ + size <= PIXEL_BUDGET) {
         if (make(key, whole, entry.prepared)) {
-            entry.pixels = size;
             pixels_ += size;
         }
     }

@@ -66,7 +66,6 @@ private:
         Prepared prepared;
         uint64_t revision = 0;
         uint64_t lastFrame = 0;
-        std::size_t pixels = 0;  // held by the copy
     };
     static bool uniformColour(const Key& key, const SDL_Surface* image, Prepared& out);
     bool make(const Key& key, SDL_Surface* image, Prepared& out);

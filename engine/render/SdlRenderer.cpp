@@ -102,10 +102,10 @@ Size SdlRenderer::outputSize() const {
     return Size(float(w), float(h));
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
+const SdlRenderer::CachedTexture* SdlRenderer::textureFor(const Texture* texture, int variant) {
     auto& cached = cache_[cacheKey(texture, variant)];
     cached.lastUsedFrame = frame_;
-    if (cached.texture && cached.revision == texture->revision()) return cached.texture;
+    if (cached.texture && cached.revision == texture->revision()) return &cached;
     SDL_Surface* variantPixels = variant ? variantCopy(texture->surface(), variant) : nullptr;
     if (variant && !variantPixels) return nullptr;
     SDL_Surface* pixels = variant ? variantPixels : texture->surface();
@@ -141,7 +141,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture, int variant) {
         SDL_FreeSurface(native);
     cached.revision = texture->revision();
     cached.opaque = opaque;
-    return cached.texture;
+    return &cached;
 }
 
 void SdlRenderer::flush(SDL_Texture* texture, bool opaque) {
@@ -183,11 +183,11 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
         bool opaque = false;
         if (quad.texture) {
             QuadVertices::makeUpright(quad, variant);
-            sdl = textureFor(quad.texture, variant);
-            if (!sdl) continue;
-            const CachedTexture& cached = cache_[cacheKey(quad.texture, variant)];
-            opaque = cached.opaque && quad.color.a == 255;
-            pixels = cached.pixels;
+            const CachedTexture* cached = textureFor(quad.texture, variant);
+            if (!cached) continue;
+            sdl = cached->texture;
+            opaque = cached->opaque && quad.color.a == 255;
+            pixels = cached->pixels;
         }
         SDL_Vertex v[4];
         QuadVertices::fromQuad(quad, sx, sy, out.height, v);

@@ -76,7 +76,9 @@ private:
         bool opaque = false;            // every pixel of this revision has alpha 255
         SDL_Surface* pixels = nullptr;  // in the output's format, kept for direct draws
     };
-    SDL_Texture* textureFor(const Texture* texture, int variant);
+    // The up-to-date GPU copy of `texture` as `variant` sees it, uploaded if
+    // need be; null if that failed.
+    const CachedTexture* textureFor(const Texture* texture, int variant);
     void flush(SDL_Texture* texture, bool opaque);
     // For the software renderer: an upright quad `v` drawn at another size
     // than its part of the image is pointed at a copy scaled to that size,

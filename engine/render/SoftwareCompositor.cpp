@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -44,10 +43,10 @@ inline uint32_t tinted(uint32_t p, SoftwareCompositor::Tint t) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// One row: `n` pixels of `s`, each modulated by `tint` unless it is white,
-// blended over `d` (the whole formula on every pixel gives the same result as
-// the shortcuts for alpha 0 and 255).
-void blendRow(const uint32_t* s, uint32_t* d, int n, SoftwareCompositor::Tint tint) {
+// One row: `n` pixels of `s` (`step` 1), or its first pixel `n` times (`step`
+// 0), each modulated by `tint` unless it is white, blended over `d` (the whole
+// formula on every pixel gives the same result as the shortcuts for alpha 0 and 255).
+void blendRow(const uint32_t* s, int step, uint32_t* d, int n, SoftwareCompositor::Tint tint) {
     const bool white = tint.white();
     int i = 0;
 #ifdef __SSE2__
@@ -70,7 +69,8 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, SoftwareCompositor::Tint ti
         return div255(_mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(dst, inv)));
     };
     for (; i + 4 <= n; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i src = step ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
+                                 : _mm_set1_epi32(int(s[0]));
         const __m128i alpha = _mm_and_si128(src, alphaMask);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
         __m128i* out = reinterpret_cast<__m128i*>(d + i);
@@ -85,7 +85,7 @@ void blendRow(const uint32_t* s, uint32_t* d, int n, SoftwareCompositor::Tint ti
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t p = white ? s[i] : tinted(s[i], tint), a = p >> 24;
+        const uint32_t p = white ? s[i * step] : tinted(s[i * step], tint), a = p >> 24;
         if (a == 255)
             d[i] = p;
         else if (a)
@@ -121,7 +121,7 @@ void SoftwareCompositor::blit(const SDL_Surface* src, const SDL_Rect& from, SDL_
         if (copy && white)
             std::memcpy(d, s, std::size_t(w) * 4);
         else
-            blendRow(s, d, w, tint);
+            blendRow(s, 1, d, w, tint);
     }
 }
 
@@ -130,13 +130,12 @@ void SoftwareCompositor::fill(SDL_Surface* dst, const SDL_Rect& rect, Tint colou
     if (colour.a == 0 || !clip(dst, x, y, w, h, sx, sy)) return;
     const uint32_t p = (uint32_t(colour.a) << 24) | (uint32_t(colour.r) << 16) |
                        (uint32_t(colour.g) << 8) | colour.b;
-    const std::vector<uint32_t> line(std::size_t(w), p);  // blended as a picture's row is
     for (int j = 0; j < h; ++j) {
         uint32_t* d = row(dst, y + j) + x;
         if (colour.a == 255)
             std::fill(d, d + w, p);
         else
-            blendRow(line.data(), d, w, Tint{});
+            blendRow(&p, 0, d, w, Tint{});
     }
 }
 

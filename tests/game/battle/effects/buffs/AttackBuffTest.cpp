@@ -14,25 +14,16 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float FRAME = 1.0f / 30;
-
 // Fighter 1 (group 1) punches to the right; its allies are 4 and 7, every
 // other slot is an enemy. Everybody starts far away.
-class PunchTest : public ArenaTest {
+class PunchTest : public OwnerBuffTest {
 protected:
     void SetUp() override {
-        ArenaTest::SetUp();
-        settle(arena);
-        for (PlayerBase* f : arena->fighters) f->setPosition(3500, 2500);
-        owner = arena->fighters[1];
-        owner->setPosition(1000, 1000);
+        OwnerBuffTest::SetUp();
         owner->setMoveDir(Vec2(1, 0));
     }
     void placeInReach(int slot) { arena->fighters[slot]->setPosition(1040, 1000); }
 
-    bool attached(const BuffBase* buff) const {
-        return std::find(owner->buffs.begin(), owner->buffs.end(), buff) != owner->buffs.end();
-    }
     AttackBuff* press() {
         std::size_t before = owner->buffs.size();
         if (!AttackUse(owner).use()) return nullptr;
@@ -48,16 +39,6 @@ protected:
         }
         return frames;
     }
-    int framesUntilGone(const AttackBuff* punch) {
-        int frames = 0;
-        while (attached(punch) && frames < 100) {
-            owner->step1(FRAME);
-            ++frames;
-        }
-        return frames;
-    }
-
-    PlayerBase* owner = nullptr;
 };
 
 TEST_F(PunchTest, EachChainStepHitsAndEndsInTheFramesOfItsTimings) {

@@ -15,32 +15,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float FRAME = 1.0f / 30;
-
-class StateBuffTest : public ArenaTest {
-protected:
-    void SetUp() override {
-        ArenaTest::SetUp();
-        settle(arena);
-        for (PlayerBase* f : arena->fighters) f->setPosition(3500, 2500);
-        owner = arena->fighters[1];
-        owner->setPosition(1000, 1000);
-    }
-    bool attached(const BuffBase* buff) const {
-        return std::find(owner->buffs.begin(), owner->buffs.end(), buff) != owner->buffs.end();
-    }
-    // Frames until the buff has left the owner's list.
-    int framesUntilGone(const BuffBase* buff) {
-        int frames = 0;
-        while (attached(buff) && frames < 1000) {
-            owner->step1(FRAME);
-            ++frames;
-        }
-        return frames;
-    }
-
-    PlayerBase* owner = nullptr;
-};
+using StateBuffTest = OwnerBuffTest;
 
 TEST_F(StateBuffTest, AMoveLastsOneFrameAndWalksAlongTheMoveDirection) {
     owner->setMoveDir(Vec2(0, -1));
