@@ -43,30 +43,34 @@ HostCommand InputMapper::handle(const SDL_Event& event) {
     return HOST_NONE;
 }
 
+void InputMapper::setBindings(const InputBindings& bindings) {
+    pad_.releaseAll();
+    bindings_ = bindings;
+}
+
 HostCommand InputMapper::handleKey(const SDL_KeyboardEvent& key, bool down) {
-    bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    for (const KeyBinding& b : KEY_BINDINGS) {
-        if (b.scancode != key.keysym.scancode) continue;
-        if (b.host != HOST_NONE) {
-            if (down && !key.repeat && (!b.needsAlt || alt)) return b.host;
-            continue;
-        }
-        if (down && !key.repeat) pad_.press(b.pad, keyInputId(b.scancode));
-        if (!down) pad_.release(b.pad, keyInputId(b.scancode));
-    }
+    const int code = key.keysym.scancode;
+    HostCommand host = InputBindings::hostKey(code, (key.keysym.mod & KMOD_ALT) != 0);
+    if (host != HOST_NONE) return down && !key.repeat ? host : HOST_NONE;
+    BindAction action = bindings_.actionOfKey(code);
+    if (action == BIND_ACTION_COUNT) return HOST_NONE;
+    if (action == BIND_BACK) return down && !key.repeat ? HOST_BACK : HOST_NONE;
+    if (down && !key.repeat) pad_.press(PadAction(action), keyInputId(code));
+    if (!down) pad_.release(PadAction(action), keyInputId(code));
     return HOST_NONE;
 }
 
 HostCommand InputMapper::handleButton(const SDL_ControllerButtonEvent& button, bool down) {
-    for (const ButtonBinding& b : GAMEPAD_BINDINGS) {
-        if (b.button != button.button) continue;
-        if (b.host != HOST_NONE) return down ? b.host : HOST_NONE;
-        int id = buttonInputId(button.which, button.button);
-        if (down)
-            pad_.press(b.pad, id);
-        else
-            pad_.release(b.pad, id);
-    }
+    HostCommand host = InputBindings::hostButton(button.button);
+    if (host != HOST_NONE) return down ? host : HOST_NONE;
+    BindAction action = bindings_.actionOfButton(button.button);
+    if (action == BIND_ACTION_COUNT) return HOST_NONE;
+    if (action == BIND_BACK) return down ? HOST_BACK : HOST_NONE;
+    int id = buttonInputId(button.which, button.button);
+    if (down)
+        pad_.press(PadAction(action), id);
+    else
+        pad_.release(PadAction(action), id);
     return HOST_NONE;
 }
 

@@ -15,9 +15,9 @@ struct _SDL_GameController;
 
 namespace engine {
 
-// Translates SDL keyboard and game-controller events through KEY_BINDINGS and
-// GAMEPAD_BINDINGS into VirtualPad input, and opens / closes controllers as
-// they are plugged in and out. Key repeats are ignored.
+// Translates SDL keyboard and game-controller events through its InputBindings
+// (and the host's fixed keys) into VirtualPad input and host commands, and opens / closes
+// controllers as they are plugged in and out. Key repeats are ignored.
 class InputMapper {
 public:
     explicit InputMapper(VirtualPad& pad) : pad_(pad) {}
@@ -25,6 +25,9 @@ public:
 
     // A host command the event asked for, or HOST_NONE.
     HostCommand handle(const SDL_Event& event);
+    // New bindings apply at once; what the old ones held is let go.
+    void setBindings(const InputBindings& bindings);
+    const InputBindings& bindings() const { return bindings_; }
     // Lost focus: nothing stays held.
     void releaseAll() { pad_.releaseAll(); }
     std::size_t openControllers() const { return controllers_.size(); }
@@ -47,6 +50,7 @@ private:
     void removeController(std::int32_t id);
 
     VirtualPad& pad_;
+    InputBindings bindings_;
     std::map<std::int32_t, _SDL_GameController*> controllers_;
     std::map<std::int32_t, Vec2> sticks_;
 };

@@ -146,6 +146,7 @@ void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
         case engine::HOST_TOGGLE_FULLSCREEN:
             toggleFullscreen();
             break;
+        case engine::HOST_SETTINGS:  // PENDING: the settings screen
         case engine::HOST_NONE:
             break;
     }
