@@ -53,6 +53,9 @@ public:
     void replaceScene(Scene* scene, float fadeSeconds, Color3B fadeColor = Color3B::black());
     Scene* getRunningScene() const { return running_; }
     bool isInTransition() const;
+    // Whether the running scene may be left in the next frame: a switch is
+    // waiting or a fade is under way.
+    bool isSceneSwitchAhead() const { return pending_ || transition_; }
 
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }

@@ -167,6 +167,7 @@ int BattleHost::finish(bool frameLimitReached) {
                     recordPath_.c_str());
     }
     if (!replayPath_.empty()) {
+        const uint64_t hash = session_->lastHash();
         if (frameLimitReached && session_->frame() < replay_.endFrame) {
             std::printf("brawler: replay stopped at frame %" PRIu64 " of %" PRIu64
                         " as asked; its end was not checked\n",
@@ -181,15 +182,15 @@ int BattleHost::finish(bool frameLimitReached) {
             std::fprintf(stderr, "brawler: the replay differs from %s at %s\n", replayPath_.c_str(),
                          why.c_str());
             status = 1;
-        } else if (session_->lastHash() != replay_.endHash) {
+        } else if (hash != replay_.endHash) {
             std::fprintf(stderr,
                          "brawler: the replay ends with world hash %016" PRIx64
                          ", the recording with %016" PRIx64 "\n",
-                         session_->lastHash(), replay_.endHash);
+                         hash, replay_.endHash);
             status = 1;
         } else {
             std::printf("brawler: replay matches the recording (world hash %016" PRIx64 ")\n",
-                        session_->lastHash());
+                        hash);
         }
     }
     status_ = status;

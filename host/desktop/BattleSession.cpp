@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -39,12 +41,26 @@ constexpr const char* KEY_NAME = "playerName";
 constexpr const char* KEY_CUR_SKILL = "curSkill";
 constexpr const char* KEY_FIRST_LOGIN = "first_login";
 
+// dynamic_cast<T*>(node), with the answer kept per dynamic type: the session looks
+// for its panels among the screen's children every frame, and a dynamic_cast that
+// fails walks the node's whole class tree.
+template <class T>
+T* as(engine::Node* node) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*node);
+    for (const auto& [t, is] : known)
+        if (t == type) return is ? static_cast<T*>(node) : nullptr;
+    T* cast = dynamic_cast<T*>(node);
+    known.emplace_back(type, cast != nullptr);
+    return cast;
+}
+
 template <class T>
 T* childOf(const engine::Node* parent) {
     // The newest first: that is the one on top.
     const auto& children = parent->getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* t = dynamic_cast<T*>(*it)) return t;
+        if (T* t = as<T>(*it)) return t;
     return nullptr;
 }
 
@@ -157,7 +173,7 @@ void BattleSession::record(const Event& e) {
 
 bool BattleSession::finishRecording(std::string& error) {
     if (!recordFile_) return true;
-    std::string end = InputScript::endLine(frame(), lastHash_);
+    std::string end = InputScript::endLine(frame(), lastHash());
     if (std::fputs(end.c_str(), recordFile_) < 0) recordFailed_ = true;
     if (std::fflush(recordFile_) != 0) recordFailed_ = true;
     if (std::fclose(recordFile_) != 0) recordFailed_ = true;
@@ -192,7 +208,7 @@ bool BattleSession::matchesRecording(std::string& why) const {
 GameScene* BattleSession::runningBattle() const {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<GameScene*>(scene->getChildren().front());
+    return as<GameScene>(scene->getChildren().front());
 }
 
 void BattleSession::meetBattle(GameScene* screen) {
@@ -223,7 +239,9 @@ void BattleSession::afterFrame() {
     GameScene* screen = runningBattle();
     if (!screen) return;
     const GameLayer& arena = *screen->getArena();
-    lastHash_ = WorldHash::of(arena);
+    // While the battle runs its hash is taken when asked for (lastHash()); only a frame
+    // that may be its last needs one kept, as the arena is gone once the scene is left.
+    if (engine::Director::instance().isSceneSwitchAhead()) lastHash_ = WorldHash::of(arena);
     printProgress(screen);
     if (!hasResult_ && childOf<TimeOverPanel>(screen)) collectResult(screen);
     // Leaving: keep what the last frame of the battle looked like.
@@ -337,6 +355,11 @@ void BattleSession::collectResult(GameScene* screen) {
         result_.profileFragments = profile->getSkillPiece(result_.fragmentSkill);
     hasResult_ = true;
     resultFrame_ = frame();
+}
+
+uint64_t BattleSession::lastHash() const {
+    if (GameScene* screen = runningBattle()) return WorldHash::of(*screen->getArena());
+    return lastHash_;
 }
 
 BattleReport BattleSession::report() const {

@@ -80,7 +80,9 @@ public:
     bool hasResult() const { return hasResult_; }
     // The result at time up, or the state of the arena when it was last seen.
     BattleReport report() const;
-    uint64_t lastHash() const { return lastHash_; }
+    // The world hash after the last frame the battle ran: worked out now while it
+    // runs, else kept from its last frame.
+    uint64_t lastHash() const;
     uint64_t frame() const;
 
 private:
@@ -108,8 +110,8 @@ private:
     bool warnedUntouchable_ = false;
     BattleReport result_;
     BattleReport lastSeen_;
-    uint64_t lastHash_ = 0;
-    int nextMinute_ = 5;  // the next progress line is printed at this many minutes left
+    uint64_t lastHash_ = 0;  // of a frame after which the battle could be left
+    int nextMinute_ = 5;     // the next progress line is printed at this many minutes left
     const void* panelSeen_ = nullptr;
     int panelFrames_ = 0;
     std::size_t replayNext_ = 0;

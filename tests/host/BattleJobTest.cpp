@@ -31,6 +31,14 @@ std::string resultOf(const std::string& output) {
     return output.substr(start, output.find('\n', hash) - start);
 }
 
+// The word that follows `label` in `text`; empty when there is none.
+std::string wordAfter(const std::string& text, const std::string& label) {
+    std::size_t at = text.find(label);
+    std::string word;
+    if (at != std::string::npos) std::istringstream(text.substr(at + label.size())) >> word;
+    return word;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -167,6 +175,103 @@ TEST_F(BattleJobTest, RecordingEndedByAScreenshotReplaysToThatFrame) {
     std::string middle = play({"--replay", recording, "--screenshot", shot, "--at-frame", "100"});
     EXPECT_NE(middle.find("replay stopped at frame 100 of 150 as asked"), std::string::npos)
         << middle;
+}
+
+// Whole battles whose results were kept: any change to the rules, the autopilot or
+// what the hash covers shows here. Each block of the file is "== BATTLE SEED" and
+// what the run printed from the leaderboard to the world hash.
+TEST_F(BattleJobTest, KeptResultsOfWholeBattlesStayTheSame) {
+    std::ifstream file(BRAWLER_SOURCE_DIR "/tests/host/HeadlessResults.txt");
+    ASSERT_TRUE(file) << "the kept results are missing";
+    struct Kept {
+        std::string battle, seed, text;
+    };
+    std::vector<Kept> kept;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("== ", 0) == 0) {
+            std::istringstream words(line.substr(3));
+            kept.emplace_back();
+            words >> kept.back().battle >> kept.back().seed;
+        } else if (!kept.empty() && line.rfind('#', 0) != 0) {
+            kept.back().text += (kept.back().text.empty() ? "" : "\n") + line;
+        }
+    }
+    ASSERT_EQ(kept.size(), 10u) << "seeds 1 to 5 in both battle types";
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.battle + " battle, seed " + k.seed);
+        const std::vector<std::string> args = {"--headless", "--battle",  k.battle,  "--seed",
+                                               k.seed,       "--profile", ":memory:"};
+        EXPECT_EQ(resultOf(play(args)), k.text);
+    }
+    // A recording ends on the same hash, at the frame the result names.
+    for (const Kept& k : {kept.front(), kept.back()}) {
+        SCOPED_TRACE(k.battle + " battle, seed " + k.seed + ", recorded");
+        std::string recording = tmp_.file("kept.rec");
+        std::string out = play({"--headless", "--battle", k.battle, "--seed", k.seed, "--profile",
+                                ":memory:", "--record", recording});
+        EXPECT_EQ(resultOf(out), k.text);
+        std::string end =
+            "\nend " + wordAfter(k.text, "after ") + " " + wordAfter(k.text, "world hash ") + "\n";
+        std::string text = readFile(recording);
+        EXPECT_NE(text.find(end), std::string::npos)
+            << end << text.substr(text.size() > 200 ? text.size() - 200 : 0);
+    }
+}
+
+// A replay that comes out otherwise is refused, naming where it was first seen: the
+// first input line the autopilot did not repeat, or else the world hash at the end.
+TEST_F(BattleJobTest, ReplayThatDivergesIsCaughtWhereItFirstShows) {
+    std::string recording = tmp_.file("short.rec");
+    play({"--headless", "--seed", "7", "--profile", ":memory:", "--frames", "600", "--record",
+          recording});
+    const std::string text = readFile(recording);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The first event is on the line after the header's last.
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("profile-unlocked", 0) != 0) ++first;
+    ++first;
+    ASSERT_LT(first + 3, lines.size()) << text;
+    const std::string end = lines.back();
+    ASSERT_EQ(end.rfind("end 600 ", 0), 0u) << end;
+    // The recording with some lines replaced.
+    auto edited = [&](std::vector<std::pair<std::size_t, std::string>> changes) {
+        std::vector<std::string> copy = lines;
+        for (const auto& [at, by] : changes) copy[at] = by;
+        std::string out;
+        for (const std::string& l : copy) out += l + "\n";
+        return out;
+    };
+    auto frameOf = [&](std::size_t at) { return lines[at].substr(0, lines[at].find(' ')); };
+    const std::string firstFrame = frameOf(first);
+    // Where the last event's line starts (the end line follows it).
+    const std::size_t lastEvent = text.rfind('\n', text.size() - end.size() - 3) + 1;
+    struct Case {
+        std::string text, said;
+    };
+    const Case cases[] = {
+        {edited({{lines.size() - 1, "end 600 0123456789abcdef"}}),
+         "the replay ends with world hash " + end.substr(8) +
+             ", the recording with 0123456789abcdef"},
+        // Two events changed: the first is named.
+        {edited({{first, firstFrame + " post 0 x=1.000000 y=0.000000"},
+                 {first + 2, frameOf(first + 2) + " post 0 x=0.000000 y=1.000000"}}),
+         "at line " + std::to_string(first + 1) + ": the autopilot did otherwise at frame " +
+             firstFrame},
+        // The last event left out.
+        {text.substr(0, lastEvent) + end + "\n",
+         "the autopilot went on after the recording's last event"},
+    };
+    for (const Case& c : cases) {
+        std::string path = tmp_.file("edited.rec");
+        std::ofstream(path) << c.text;
+        int code = -1;
+        std::string out = brawler({"--headless", "--replay", path}, code);
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.said << "\n" << out;
+        EXPECT_EQ(out.find("replay matches"), std::string::npos) << out;
+    }
 }
 
 TEST_F(BattleJobTest, DamagedOrForeignRecordingsAreRefusedInOneLine) {
