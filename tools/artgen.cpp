@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "tools/art/AppIcon.h"
 #include "tools/art/Battle.h"
 #include "tools/art/Effects.h"
 #include "tools/art/Fighter.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     art::writeFighters(out);
     art::writeEffects(out);
     art::writeLobby(out);
+    art::writeAppIcons(out);
     int stale = out.finish();
     std::printf("artgen: %d files, %d rewritten, %d stale removed\n", out.files() - 1,
                 out.written(), stale);

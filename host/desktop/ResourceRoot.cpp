@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int LEVELS_ABOVE = 2;
+// Where an installed tree keeps them: <prefix>/bin/brawler, <prefix>/share/brawler/.
+constexpr const char* INSTALLED = "../share/brawler";
 
 bool isDirectory(const std::string& path) {
     struct stat st;
@@ -25,11 +27,12 @@ ResourceRoot ResourceRoot::locate(const std::string& option, const std::string& 
         return {option, "resource folder '" + option + "' not found; running without resources"};
     }
     std::string dir = withSlash(executableDir.empty() ? "." : executableDir);
+    if (isDirectory(dir + INSTALLED)) return {dir + INSTALLED, ""};
     std::string candidate = dir;
     for (int up = 0; up <= LEVELS_ABOVE; ++up) {
         if (isDirectory(candidate + "res")) return {candidate + "res", ""};
         candidate += "../";
     }
-    return {"", "no res/ folder next to " + dir +
+    return {"", "no " + std::string(INSTALLED) + " or res/ folder next to " + dir +
                     "; looking in the working directory (--res DIR names the folder)"};
 }

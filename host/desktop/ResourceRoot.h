@@ -9,8 +9,9 @@ struct ResourceRoot {
     std::string dir;      // "" = the working directory
     std::string problem;  // why no folder was found (for the user); empty when one was
 
-    // `option` is the --res argument (may be empty). Without it, res/ is
-    // taken from next to the executable, or from up to two folders above it
+    // `option` is the --res argument (may be empty). Without it, an installed
+    // tree's ../share/brawler beside the executable's folder is taken, else
+    // res/ from next to the executable or from up to two folders above it
     // (the executable's place in the build tree), else the working directory.
     // A missing `option` stays the root: resources are then not found at all.
     static ResourceRoot locate(const std::string& option, const std::string& executableDir);

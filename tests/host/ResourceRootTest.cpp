@@ -56,8 +56,42 @@ TEST_F(ResourceRootTest, DefaultIsResNextToTheExecutableOrJustAbove) {
             EXPECT_EQ(root.problem, "");
         } else {
             EXPECT_EQ(root.dir, "");
-            EXPECT_NE(root.problem.find("no res/ folder next to"), std::string::npos);
+            EXPECT_NE(root.problem.find("res/ folder next to"), std::string::npos);
             EXPECT_NE(root.problem.find("working directory"), std::string::npos);
+        }
+    }
+}
+
+// An installed program finds share/brawler beside its bin/ folder, before any
+// res/ of the folders around it; a share/ without brawler/ is not taken.
+TEST_F(ResourceRootTest, InstalledTreeIsFoundFromTheExecutablesFolder) {
+    struct Case {
+        const char* made;      // folders made under the prefix
+        const char* expected;  // the root found, relative to the prefix; null = none
+    };
+    const Case CASES[] = {
+        {"share/brawler", "share/brawler"},
+        {"share/brawler bin/res", "share/brawler"},
+        {"share/other bin/res", "bin/res"},
+        {"share", nullptr},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.made);
+        fs::path prefix = base_ / "prefix";
+        fs::remove_all(prefix);
+        fs::create_directories(prefix / "bin");
+        std::string made = c.made;
+        for (size_t at = 0; at != std::string::npos;) {
+            size_t space = made.find(' ', at);
+            fs::create_directories(prefix / made.substr(at, space - at));
+            at = space == std::string::npos ? space : space + 1;
+        }
+        ResourceRoot root = ResourceRoot::locate("", (prefix / "bin").string());
+        if (c.expected) {
+            EXPECT_TRUE(fs::equivalent(root.dir, prefix / c.expected)) << root.dir;
+            EXPECT_EQ(root.problem, "");
+        } else {
+            EXPECT_EQ(root.dir, "");
         }
     }
 }
