@@ -18,6 +18,7 @@ AudioEngine::~AudioEngine() {
 }
 
 bool AudioEngine::ensureOpen() {
+    if (!wanted_) return false;
     if (tried_) return open_;
     tried_ = true;
     bool subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -34,6 +35,11 @@ bool AudioEngine::ensureOpen() {
 
 bool AudioEngine::hasDevice() {
     return ensureOpen();
+}
+
+void AudioEngine::setDeviceWanted(bool wanted) {
+    if (!wanted) shutdown();
+    wanted_ = wanted;
 }
 
 void AudioEngine::shutdown() {

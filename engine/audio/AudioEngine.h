@@ -38,6 +38,10 @@ public:
 
     // False once opening the device failed (then everything is silent).
     bool hasDevice();
+    // Whether a device may be opened at all (yes by default). A run that nobody
+    // hears says no: then no audio system is started, nothing is logged and
+    // every call is silent; a device already open is closed.
+    void setDeviceWanted(bool wanted);
     // Stops everything and closes the device; the next call may open it again.
     void shutdown();
 
@@ -46,6 +50,7 @@ private:
     bool ensureOpen();
     Mix_Chunk* chunkFor(const std::string& file);
 
+    bool wanted_ = true;
     bool tried_ = false;
     bool open_ = false;
     bool paused_ = false;

@@ -96,6 +96,8 @@ bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
 }
 
 int runScreenshot(const CommandLine& options) {
+    // Nobody hears an offscreen run.
+    engine::AudioEngine::instance().setDeviceWanted(false);
     engine::OffscreenRenderer offscreen(options.windowWidth, options.windowHeight);
     if (!offscreen.surface()) {
         std::fprintf(stderr, "brawler: cannot create a %dx%d offscreen surface: %s\n",
@@ -141,6 +143,8 @@ int runScreenshot(const CommandLine& options) {
 }
 
 int runHeadless(const CommandLine& given) {
+    // Nobody hears a headless run: no sound system is even started.
+    engine::AudioEngine::instance().setDeviceWanted(false);
     // Without a display a battle is played even if none was asked for.
     CommandLine options = given;
     std::unique_ptr<BattleHost> own;

@@ -57,12 +57,13 @@ class BattleJobTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(tmp_.path().empty()); }
 
-    std::string brawler(std::vector<std::string> args, int& code, double seconds = MATCH_SECONDS) {
+    std::string brawler(std::vector<std::string> args, int& code, double seconds = MATCH_SECONDS,
+                        const char* audioDriver = "dummy") {
         ChildProcess::Launch launch;
         launch.args = {BRAWLER_EXECUTABLE, "--res", BRAWLER_RES_DIR};
         launch.args.insert(launch.args.end(), args.begin(), args.end());
         launch.env = {{"SDL_VIDEODRIVER", "dummy"},
-                      {"SDL_AUDIODRIVER", "dummy"},
+                      {"SDL_AUDIODRIVER", audioDriver},
                       {"XDG_DATA_HOME", tmp_.file("xdg")}};
         launch.workingDir = tmp_.path();
         return ChildProcess::run(launch, seconds, code);
@@ -271,6 +272,23 @@ TEST_F(BattleJobTest, ReplayThatDivergesIsCaughtWhereItFirstShows) {
         EXPECT_EQ(code, 1) << out;
         EXPECT_NE(out.find(c.said), std::string::npos) << c.said << "\n" << out;
         EXPECT_EQ(out.find("replay matches"), std::string::npos) << out;
+    }
+}
+
+// Runs that nobody hears start no sound system: with a driver that cannot open, the
+// sound system would say so.
+TEST_F(BattleJobTest, HeadlessAndOffscreenRunsStartNoSound) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"--headless", "--frames", "300"},
+        {"--battle", "single", "--screenshot", tmp_.file("shot.png"), "--at-frame", "30"},
+    };
+    for (std::vector<std::string> args : runs) {
+        args.insert(args.end(), {"--seed", "1", "--profile", ":memory:"});
+        int code = -1;
+        std::string out = brawler(args, code, MATCH_SECONDS, "no-such-driver");
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(out.find("audio:"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ALSA"), std::string::npos) << out;
     }
 }
 

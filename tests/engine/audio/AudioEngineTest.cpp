@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,6 +49,7 @@ protected:
     }
     void TearDown() override {
         AudioEngine::instance().shutdown();
+        AudioEngine::instance().setDeviceWanted(true);
         engine::setLogSink(nullptr);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -102,6 +104,27 @@ TEST_F(AudioEngineTest, WithoutADeviceEverythingIsSilentAfterOneLogLine) {
     EXPECT_FALSE(audio.hasDevice());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("running silently"), std::string::npos);
+}
+
+// A run nobody hears starts no audio system, even where a device would open, and
+// says nothing about it; asking again later opens the device.
+TEST_F(AudioEngineTest, NoDeviceWantedStartsNoAudioAndStaysSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio.hasDevice());
+    audio.setDeviceWanted(false);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the open device is closed";
+    std::string hit = writeWav("hit3.wav");
+    audio.playBackgroundMusic(hit, true);
+    audio.preloadEffect(hit);
+    audio.setBackgroundMusicVolume(0.5f);
+    EXPECT_EQ(audio.playEffect(hit), -1);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    audio.setDeviceWanted(true);
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_GE(audio.playEffect(hit), 0);
 }
 
 }  // namespace
