@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "engine/base/Log.h"
-#include "game/battle/effects/buffs/AirUp.h"
 #include "game/battle/effects/buffs/AttackBuff.h"
 #include "game/battle/effects/buffs/BAttackedBack.h"
 #include "game/battle/effects/buffs/BAttackedDown.h"
@@ -12,16 +10,11 @@
 #include "game/battle/effects/buffs/BMsp.h"
 #include "game/battle/effects/buffs/BNoMatch.h"
 #include "game/battle/effects/buffs/BRoll.h"
-#include "game/battle/effects/buffs/BTAddSpeed.h"
 #include "game/battle/effects/buffs/BTarget.h"
 #include "game/battle/effects/buffs/BThrow.h"
 #include "game/battle/effects/buffs/BUAddBlood.h"
-#include "game/battle/effects/buffs/BUAddSpeed.h"
 #include "game/battle/effects/buffs/FlyKickBuff.h"
-#include "game/battle/effects/buffs/GroundSpike.h"
 #include "game/battle/effects/buffs/HitAddSpeed.h"
-#include "game/battle/effects/buffs/HookHit.h"
-#include "game/battle/effects/buffs/LightingBall.h"
 #include "game/battle/effects/buffs/Magnet.h"
 #include "game/battle/effects/buffs/MoveBuff.h"
 #include "game/battle/effects/buffs/ParryBuff.h"
@@ -34,26 +27,42 @@ BuffBase* makeBuff() {
     return new T();
 }
 
-// Indexed by type number. Number 12 builds HitAddSpeed (BHAddSpeed shares the
-// number but has no behaviour); the reserved numbers build their inert classes.
+// Indexed by type number; null where the number has no class the factory
+// builds. Number 12 is HitAddSpeed (BHAddSpeed shares the number but is never
+// built); the reserved numbers 4, 5, 7, 8, 10 and 11 keep their inert classes
+// for the record, and produce a plain buff like any unknown number.
 const std::array<BuffBase* (*)(), BUFF_THROW + 1> BUFF_MAKERS = {
-    makeBuff<BuffBase>,      makeBuff<MoveBuff>,      makeBuff<AttackBuff>,  makeBuff<Magnet>,
-    makeBuff<GroundSpike>,   makeBuff<LightingBall>,  makeBuff<RotateHit>,   makeBuff<HookHit>,
-    makeBuff<AirUp>,         makeBuff<BNoMatch>,      makeBuff<BTAddSpeed>,  makeBuff<BUAddSpeed>,
-    makeBuff<HitAddSpeed>,   makeBuff<BUAddBlood>,    makeBuff<BTarget>,     makeBuff<BMsp>,
-    makeBuff<BAttackedBack>, makeBuff<BAttackedDown>, makeBuff<BAttackedG>,  makeBuff<BDeath>,
-    makeBuff<BRoll>,         makeBuff<ParryBuff>,     makeBuff<FlyKickBuff>, makeBuff<BThrow>,
+    nullptr,
+    makeBuff<MoveBuff>,
+    makeBuff<AttackBuff>,
+    makeBuff<Magnet>,
+    nullptr,
+    nullptr,
+    makeBuff<RotateHit>,
+    nullptr,
+    nullptr,
+    makeBuff<BNoMatch>,
+    nullptr,
+    nullptr,
+    makeBuff<HitAddSpeed>,
+    makeBuff<BUAddBlood>,
+    makeBuff<BTarget>,
+    makeBuff<BMsp>,
+    makeBuff<BAttackedBack>,
+    makeBuff<BAttackedDown>,
+    makeBuff<BAttackedG>,
+    makeBuff<BDeath>,
+    makeBuff<BRoll>,
+    makeBuff<ParryBuff>,
+    makeBuff<FlyKickBuff>,
+    makeBuff<BThrow>,
 };
 
 }  // namespace
 
 BuffBase* BuffFactory::make(int type) {
     if (type >= 0 && type < static_cast<int>(BUFF_MAKERS.size())) {
-        BuffBase* buff = BUFF_MAKERS[static_cast<std::size_t>(type)]();
-        if (buff->getType() != type)
-            engine::log("buff: class for number %d carries number %d", type, buff->getType());
-        return buff;
+        if (auto maker = BUFF_MAKERS[static_cast<std::size_t>(type)]) return maker();
     }
-    engine::log("buff: unknown buff number %d, using a plain buff (number 0)", type);
     return new BuffBase();
 }

@@ -2,11 +2,11 @@
 
 class BuffBase;
 
-// Builds a fresh buff of a type number: the class of that number, so the
-// object always carries the number asked for. Used by the arena's pools.
+// Builds a fresh buff of a type number. Used by the arena's pools.
 class BuffFactory {
 public:
-    // A number outside the type table logs one line and yields a plain
-    // BuffBase (number 0) that finishes at its first run.
+    // The class of that number for the numbers that have a working class;
+    // any other number, the reserved ones included, yields a plain BuffBase
+    // (number 0) that finishes at its first run. Nothing is logged.
     static BuffBase* make(int type);
 };

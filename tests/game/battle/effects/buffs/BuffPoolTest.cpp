@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/battle/effects/buffs/AirUp.h"
+#include "game/battle/effects/buffs/BHAddSpeed.h"
 #include "game/battle/effects/buffs/BMsp.h"
 #include "game/battle/effects/buffs/BTAddSpeed.h"
 #include "game/battle/effects/buffs/BUAddSpeed.h"
@@ -13,45 +14,58 @@
 #include "game/battle/effects/buffs/HookHit.h"
 #include "game/battle/effects/buffs/LightingBall.h"
 #include "tests/game/battle/fighters/FighterTestSupport.h"
+#include "tests/game/data/LogCapture.h"
 
 namespace {
 
-TEST(BuffFactoryTest, EveryNumberOfTheTableYieldsABuffCarryingThatNumber) {
-    for (int n = BUFF_NONE; n <= BUFF_THROW; ++n) {
-        BuffBase* buff = BuffFactory::make(n);
-        EXPECT_EQ(buff->getType(), n);
-        delete buff;
-    }
-}
-
-TEST(BuffFactoryTest, ReservedNumbersBuildTheirInertClassesWhichFinishAtOnce) {
+// The numbers with a working class build it; the reserved numbers of the
+// inert classes, like any number outside the table, build a plain buff
+// numbered 0. Nothing is logged for any number.
+TEST(BuffFactoryTest, EachNumberYieldsItsWorkingClassOrAPlainBuffNumberedZero) {
     struct Case {
         int number;
-        const std::type_info& cls;
+        int carried;  // the number of the buff built
     };
-    const Case cases[] = {
-        {BUFF_GROUND_SPIKE, typeid(GroundSpike)},  {BUFF_LIGHTING_BALL, typeid(LightingBall)},
-        {BUFF_HOOK_HIT, typeid(HookHit)},          {BUFF_AIR_UP, typeid(AirUp)},
-        {BUFF_T_ADD_SPEED, typeid(BTAddSpeed)},    {BUFF_U_ADD_SPEED, typeid(BUAddSpeed)},
-        {BUFF_HIT_ADD_SPEED, typeid(HitAddSpeed)},
-    };
+    std::vector<Case> cases;
+    for (int n = BUFF_NONE; n <= BUFF_THROW; ++n) cases.push_back({n, n});
+    for (int reserved : {BUFF_GROUND_SPIKE, BUFF_LIGHTING_BALL, BUFF_HOOK_HIT, BUFF_AIR_UP,
+                         BUFF_T_ADD_SPEED, BUFF_U_ADD_SPEED})
+        cases[std::size_t(reserved)].carried = BUFF_NONE;
+    for (int outside : {-1, 24, 1000}) cases.push_back({outside, BUFF_NONE});
+    LogCapture log;
     for (const Case& c : cases) {
         BuffBase* buff = BuffFactory::make(c.number);
-        EXPECT_EQ(typeid(*buff), c.cls) << c.number;
-        if (c.number != BUFF_HIT_ADD_SPEED) {
-            buff->reset(nullptr);
-            EXPECT_EQ(buff->run(1.0f / 30), 1) << c.number;
+        EXPECT_EQ(buff->getType(), c.carried) << c.number;
+        if (c.carried == BUFF_NONE) {
+            EXPECT_EQ(typeid(*buff), typeid(BuffBase)) << c.number;
         }
         delete buff;
     }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    BuffBase* twelve = BuffFactory::make(BUFF_HIT_ADD_SPEED);
+    EXPECT_EQ(typeid(*twelve), typeid(HitAddSpeed));  // not its inert twin BHAddSpeed
+    delete twelve;
 }
 
-TEST(BuffFactoryTest, NumbersOutsideTheTableYieldAPlainBuffNumberedZero) {
-    for (int n : {-1, 24, 1000}) {
-        BuffBase* buff = BuffFactory::make(n);
-        EXPECT_EQ(typeid(*buff), typeid(BuffBase)) << n;
-        EXPECT_EQ(buff->getType(), BUFF_NONE) << n;
-        delete buff;
+TEST(BuffFactoryTest, TheInertClassesCarryTheirNumbersAndFinishAtOnce) {
+    struct Case {
+        BuffBase* buff;
+        int number;
+    };
+    const Case cases[] = {
+        {new GroundSpike, BUFF_GROUND_SPIKE}, {new LightingBall, BUFF_LIGHTING_BALL},
+        {new HookHit, BUFF_HOOK_HIT},         {new AirUp, BUFF_AIR_UP},
+        {new BTAddSpeed, BUFF_T_ADD_SPEED},   {new BUAddSpeed, BUFF_U_ADD_SPEED},
+        {new BHAddSpeed, BUFF_HIT_ADD_SPEED},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.buff->getType(), c.number);
+        c.buff->reset(nullptr);
+        EXPECT_FALSE(c.buff->isDone()) << c.number;
+        EXPECT_EQ(c.buff->run(1.0f / 30), 1) << c.number;
+        c.buff->cleanup();
+        EXPECT_TRUE(c.buff->isDone()) << c.number;
+        delete c.buff;
     }
 }
 
@@ -92,6 +106,24 @@ TEST_F(BuffPoolTest, AnUnknownNumberGetsAPoolEntryButItsPlainBuffGoesToPoolZero)
     EXPECT_EQ(arena->produceBuff(BUFF_NONE), plain);
     delete plain;
     delete other;
+}
+
+// A reserved number's plain buff goes back by number 0: into pool 0 once that
+// pool exists, destroyed before.
+TEST_F(BuffPoolTest, AReservedNumbersPlainBuffIsRecycledByNumberZero) {
+    BuffBase* spike = arena->produceBuff(BUFF_GROUND_SPIKE);
+    EXPECT_EQ(spike->getType(), BUFF_NONE);
+    EXPECT_EQ(arena->buffPool.count(BUFF_NONE), 0u);
+    arena->recycleBuff(spike);  // no pool 0: destroyed (the sanitizer build sees a leak otherwise)
+    EXPECT_TRUE(arena->buffPool[BUFF_GROUND_SPIKE].empty());
+
+    BuffBase* zero = arena->produceBuff(BUFF_NONE);  // opens pool 0
+    BuffBase* ball = arena->produceBuff(BUFF_LIGHTING_BALL);
+    arena->recycleBuff(ball);
+    EXPECT_TRUE(arena->buffPool[BUFF_LIGHTING_BALL].empty());
+    EXPECT_EQ(arena->produceBuff(BUFF_NONE), ball);
+    delete ball;
+    delete zero;
 }
 
 // Counts its destruction.
