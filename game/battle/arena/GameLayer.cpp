@@ -64,9 +64,6 @@ GameLayer* GameLayer::create() {
 
 GameLayer::~GameLayer() {
     removeListeners();
-    for (auto& [type, stack] : buffPool) {
-        for (BuffBase* buff : stack) delete buff;
-    }
     for (ElementBase* element : looseElements) element->release();
     if (_instance == this) _instance = nullptr;
 }
@@ -391,23 +388,30 @@ void GameLayer::stepElements(float dt) {
     for (ElementBase* prop : stageProps) prop->step(dt);
 }
 
-BuffBase* GameLayer::produceBuff(int type) {
-    std::vector<BuffBase*>& stack = buffPool[type];
+void GameLayer::openBuffPool(int type) {
+    buffPool.try_emplace(type);
+}
+
+bool GameLayer::isBuffPooled(int type) const {
+    return buffPool.count(type) != 0;
+}
+
+std::unique_ptr<BuffBase> GameLayer::produceBuff(int type) {
+    openBuffPool(type);
+    std::vector<std::unique_ptr<BuffBase>>& stack = buffPool.at(type);
     if (!stack.empty()) {
-        BuffBase* buff = stack.back();
+        std::unique_ptr<BuffBase> buff = std::move(stack.back());
         stack.pop_back();
         return buff;
     }
     return BuffFactory::make(type);
 }
 
-void GameLayer::recycleBuff(BuffBase* buff) {
+void GameLayer::recycleBuff(std::unique_ptr<BuffBase> buff) {
     if (!buff) return;
     auto entry = buffPool.find(buff->getType());
-    if (entry != buffPool.end())
-        entry->second.push_back(buff);
-    else
-        delete buff;
+    if (entry != buffPool.end()) entry->second.push_back(std::move(buff));
+    // Otherwise the buff is destroyed here.
 }
 
 ElementBase* GameLayer::prodeceElement(int type) {

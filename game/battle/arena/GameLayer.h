@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,14 @@ public:
 
     // Pools. Produced objects are handed out unchanged (stale fields, same parent
     // and visibility); the caller re-initialises them with reset()/start().
-    BuffBase* produceBuff(int type);
-    void recycleBuff(BuffBase* buff);
+    // A buff number is pooled from its first production on: produceBuff opens
+    // its pool, and recycleBuff keeps a buff only in an open pool of its own
+    // number, destroying it otherwise (a plain buff made for a number without
+    // a class carries number 0, whose pool opens only when 0 is produced).
+    std::unique_ptr<BuffBase> produceBuff(int type);
+    void recycleBuff(std::unique_ptr<BuffBase> buff);
+    void openBuffPool(int type);
+    bool isBuffPooled(int type) const;
     ElementBase* prodeceElement(int type);
     void recycleElement(ElementBase* element);
 
@@ -112,7 +119,7 @@ public:
     std::vector<ElementBase*> attracted;
     std::vector<ElementBase*> stageProps;
 
-    std::map<int, std::vector<BuffBase*>> buffPool;
+    std::map<int, std::vector<std::unique_ptr<BuffBase>>> buffPool;  // idle buffs by number
     std::map<int, std::vector<ElementBase*>> elementPool;
 
     engine::Vec2 padDir;

@@ -174,7 +174,6 @@ bool PlayerBase::init() {
 }
 
 PlayerBase::~PlayerBase() {
-    for (BuffBase* buff : buffs) delete buff;
     freeActions();
 }
 
@@ -199,7 +198,6 @@ void PlayerBase::onExit() {
 
 void PlayerBase::cleanup() {
     // Deliberately not the node clean-up: the fighter only frees what it owns.
-    for (BuffBase* buff : buffs) delete buff;
     buffs.clear();
     freeActions();
 }
@@ -208,20 +206,11 @@ void PlayerBase::cleanup() {
 
 void PlayerBase::step1(float dt) {
     lastPos = getPosition();
-    // By index, re-reading the length: buffs appended during the walk run in
-    // this frame, and removing one does not skip its successor.
-    for (std::size_t i = 0; i < buffs.size();) {
-        BuffBase* buff = buffs[i];
-        if (buff->run(dt)) {
-            buffs.erase(buffs.begin() + static_cast<std::ptrdiff_t>(i));
-            if (GameLayer::_instance)
-                GameLayer::_instance->recycleBuff(buff);
-            else
-                delete buff;
-        } else {
-            ++i;
-        }
-    }
+    // Buffs appended during the walk run in this frame; a finished one goes
+    // back to its pool at once (without an arena it is destroyed).
+    buffs.runEach(dt, [](std::unique_ptr<BuffBase> finished) {
+        if (GameLayer::_instance) GameLayer::_instance->recycleBuff(std::move(finished));
+    });
     if (moving) playerMove();
     mvAnimTime += dt;
     assistTime += dt;
@@ -319,29 +308,27 @@ void PlayerBase::removeEventListener(int, BuffHook) {}
 
 // --- buffs -----------------------------------------------------------------
 
-BuffBase* PlayerBase::produce(int type) {
+std::unique_ptr<BuffBase> PlayerBase::produce(int type) {
     if (GameLayer::_instance) return GameLayer::_instance->produceBuff(type);
     return BuffFactory::make(type);
 }
 
 BuffBase* PlayerBase::attachBuff(int type) {
-    BuffBase* buff = produce(type);
+    std::unique_ptr<BuffBase> buff = produce(type);
     buff->reset(this);
-    buffs.push_back(buff);
-    return buff;
+    return buffs.attach(std::move(buff));
 }
 
 // The reaction buffs start through their own reset overload with the
 // argument; a plain buff carrying the number gets the plain reset.
 template <class Reaction, class Arg>
 BuffBase* PlayerBase::attachWith(int type, Arg arg) {
-    BuffBase* buff = produce(type);
-    if (auto* reaction = dynamic_cast<Reaction*>(buff))
+    std::unique_ptr<BuffBase> buff = produce(type);
+    if (auto* reaction = dynamic_cast<Reaction*>(buff.get()))
         reaction->reset(this, arg);
     else
         buff->reset(this);
-    buffs.push_back(buff);
-    return buff;
+    return buffs.attach(std::move(buff));
 }
 
 BuffBase* PlayerBase::attachKnockBack(int factor) {

@@ -7,6 +7,7 @@
 #include "engine/armature/ArmatureNode.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/fighters/BuffList.h"
 #include "game/battle/fighters/FighterAnimator.h"
 #include "game/battle/fighters/StatusPlate.h"
 
@@ -207,7 +208,7 @@ public:
     UseBase* rollUse = nullptr;
     UseBase* skill2Use = nullptr;
     UseBase* skill3Use = nullptr;
-    std::vector<BuffBase*> buffs;
+    BuffList buffs;
     bool moving = false;
     bool knockedBack = false;
     bool knockedDown = false;
@@ -294,7 +295,7 @@ private:
     // Deletes the five action slots and empties them.
     void freeActions();
     bool gateOpen(unsigned refusingFlags) const;
-    BuffBase* produce(int type);
+    static std::unique_ptr<BuffBase> produce(int type);
     template <class Reaction, class Arg>
     BuffBase* attachWith(int type, Arg arg);
     void placeOnFreeCell();

@@ -43,9 +43,8 @@ bool BuffCancel::cancels(int cancellerType, int victimType) {
 }
 
 void BuffCancel::apply(PlayerBase* owner, int cancellerType) {
-    // By index: cleanup() of a cancelled buff may append to the list.
-    for (std::size_t i = 0; i < owner->buffs.size(); ++i) {
-        BuffBase* buff = owner->buffs[i];
+    // The list's iteration is by index: cleanup() of a cancelled buff may append to it.
+    for (BuffBase* buff : owner->buffs) {
         if (!buff->isDone() && cancels(cancellerType, buff->getType())) buff->cleanup();
     }
 }

@@ -23,15 +23,15 @@
 namespace {
 
 template <class T>
-BuffBase* makeBuff() {
-    return new T();
+std::unique_ptr<BuffBase> makeBuff() {
+    return std::make_unique<T>();
 }
 
 // Indexed by type number; null where the number has no class the factory
 // builds. Number 12 is HitAddSpeed (BHAddSpeed shares the number but is never
 // built); the reserved numbers 4, 5, 7, 8, 10 and 11 keep their inert classes
 // for the record, and produce a plain buff like any unknown number.
-const std::array<BuffBase* (*)(), BUFF_THROW + 1> BUFF_MAKERS = {
+const std::array<std::unique_ptr<BuffBase> (*)(), BUFF_THROW + 1> BUFF_MAKERS = {
     nullptr,
     makeBuff<MoveBuff>,
     makeBuff<AttackBuff>,
@@ -60,9 +60,9 @@ const std::array<BuffBase* (*)(), BUFF_THROW + 1> BUFF_MAKERS = {
 
 }  // namespace
 
-BuffBase* BuffFactory::make(int type) {
+std::unique_ptr<BuffBase> BuffFactory::make(int type) {
     if (type >= 0 && type < static_cast<int>(BUFF_MAKERS.size())) {
         if (auto maker = BUFF_MAKERS[static_cast<std::size_t>(type)]) return maker();
     }
-    return new BuffBase();
+    return std::make_unique<BuffBase>();
 }

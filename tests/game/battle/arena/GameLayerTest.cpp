@@ -423,22 +423,28 @@ TEST_F(RunningArena, ListsStepEveryElementOnceAndDropTheFinished) {
 }
 
 TEST_F(RunningArena, PoolsHandBackTheSameObjects) {
-    BuffBase* target = arena->produceBuff(BUFF_TARGET);
-    ASSERT_NE(dynamic_cast<BTarget*>(target), nullptr);
-    arena->recycleBuff(target);
-    EXPECT_EQ(arena->produceBuff(BUFF_TARGET), target);
-    arena->recycleBuff(target);
+    std::unique_ptr<BuffBase> target = arena->produceBuff(BUFF_TARGET);
+    BuffBase* targetSeen = target.get();
+    ASSERT_NE(dynamic_cast<BTarget*>(targetSeen), nullptr);
+    arena->recycleBuff(std::move(target));
+    target = arena->produceBuff(BUFF_TARGET);
+    EXPECT_EQ(target.get(), targetSeen);
+    arena->recycleBuff(std::move(target));
 
     // Numbers outside the type table give a plain buff of number 0.
-    BuffBase* plain = arena->produceBuff(99);
+    std::unique_ptr<BuffBase> plain = arena->produceBuff(99);
+    BuffBase* plainSeen = plain.get();
     EXPECT_EQ(plain->getType(), BUFF_NONE);
-    BuffBase* zero = arena->produceBuff(BUFF_NONE);  // creates pool 0 ...
-    arena->recycleBuff(zero);
-    arena->recycleBuff(plain);                        // ... so the plain buff is kept
-    EXPECT_EQ(arena->produceBuff(BUFF_NONE), plain);  // last in, first out
-    EXPECT_EQ(arena->produceBuff(BUFF_NONE), zero);
-    arena->recycleBuff(zero);
-    arena->recycleBuff(plain);
+    std::unique_ptr<BuffBase> zero = arena->produceBuff(BUFF_NONE);  // creates pool 0 ...
+    BuffBase* zeroSeen = zero.get();
+    arena->recycleBuff(std::move(zero));
+    arena->recycleBuff(std::move(plain));  // ... so the plain buff is kept
+    plain = arena->produceBuff(BUFF_NONE);
+    EXPECT_EQ(plain.get(), plainSeen);  // last in, first out
+    zero = arena->produceBuff(BUFF_NONE);
+    EXPECT_EQ(zero.get(), zeroSeen);
+    arena->recycleBuff(std::move(zero));
+    arena->recycleBuff(std::move(plain));
 
     ElementBase* element = arena->prodeceElement(ELEM_WINE);
     EXPECT_EQ(element->getType(), ELEM_NONE);

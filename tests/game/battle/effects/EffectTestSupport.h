@@ -13,7 +13,7 @@
 // starts from fighters without buffs.
 inline void settle(GameLayer* arena) {
     for (PlayerBase* f : arena->fighters) {
-        for (std::size_t i = 0; i < f->buffs.size(); ++i) f->buffs[i]->cleanup();
+        for (BuffBase* buff : f->buffs) buff->cleanup();
         f->step1(1.0f / 30);
     }
 }

@@ -245,9 +245,7 @@ TEST_F(FighterTest, PunchChainAdvancesOnlyWhileAPunchIsQueued) {
         for (BuffBase* b : f->buffs)
             if (b->getType() == BUFF_ATTACK) b->cleanup();
         for (int i = 0; i < n; ++i) {
-            auto* punch = new BuffBase(BUFF_ATTACK);
-            punch->reset(f);
-            f->buffs.push_back(punch);
+            f->buffs.attach(std::make_unique<BuffBase>(BUFF_ATTACK))->reset(f);
         }
     };
     struct Case {

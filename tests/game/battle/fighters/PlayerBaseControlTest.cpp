@@ -87,9 +87,8 @@ TEST_F(FighterTest, ManaGatesNeedTheirCostExactly) {
 
 TEST_F(FighterTest, HealGateRefusesWhileAHealRuns) {
     PlayerBase* f = make<AiPlayer>();
-    auto* heal = new BuffBase(BUFF_ADD_BLOOD);
+    BuffBase* heal = f->buffs.attach(std::make_unique<BuffBase>(BUFF_ADD_BLOOD));
     heal->reset(f);
-    f->buffs.push_back(heal);
     EXPECT_FALSE(f->isCanUseBlood());
     heal->cleanup();  // a done heal no longer counts
     EXPECT_TRUE(f->isCanUseBlood());
@@ -97,9 +96,7 @@ TEST_F(FighterTest, HealGateRefusesWhileAHealRuns) {
 
 TEST_F(FighterTest, APlainBuffNumberedAsTargetingIsNoTarget) {
     PlayerBase* f = make<AiPlayer>();
-    auto* plain = new BuffBase(BUFF_TARGET);
-    plain->reset(f);
-    f->buffs.push_back(plain);
+    f->buffs.attach(std::make_unique<BuffBase>(BUFF_TARGET))->reset(f);
     EXPECT_FALSE(f->isTarget());
 }
 

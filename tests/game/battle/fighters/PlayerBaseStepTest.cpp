@@ -36,19 +36,15 @@ private:
 
 TEST_F(FighterTest, BuffWalkRunsAppendedBuffsAndDoesNotSkipAfterARemoval) {
     PlayerBase* f = make<AiPlayer>();
-    for (BuffBase* b : f->buffs) delete b;
     f->buffs.clear();
     std::string log;
-    auto attach = [f](BuffBase* b) {
-        b->reset(f);
-        f->buffs.push_back(b);
-    };
+    auto attach = [f](BuffBase* b) { f->buffs.attach(std::unique_ptr<BuffBase>(b))->reset(f); };
     attach(new ProbeBuff(&log, 'a', 1));  // finishes at once
     attach(new ProbeBuff(&log, 'b', 2, [&] { attach(new ProbeBuff(&log, 'c', 5)); }));
     f->step1(0.033f);
     EXPECT_EQ(log, "abc");
     ASSERT_EQ(f->buffs.size(), 2u);
-    f->buffs[0]->cleanup();  // cancelled from outside: recycled at its next run
+    f->buffs.front()->cleanup();  // cancelled from outside: recycled at its next run
     log.clear();
     f->step1(0.033f);
     EXPECT_EQ(log, "c");
@@ -107,7 +103,6 @@ TEST_F(ArenaTest, StoneCellPutsTheFighterBackWhereTheFrameStarted) {
     for (auto& row : arena->cellItems) row.fill(nullptr);
     arena->cellItems[10][11] = stone;  // x 660..720, y 600..660
     PlayerBase* f = arena->fighters[2];
-    for (BuffBase* b : f->buffs) delete b;
     f->buffs.clear();
     f->setPosition(655, 630);
     f->setMoveDir(engine::Vec2(1, 0));

@@ -329,8 +329,9 @@ TEST_F(HeroArenaTest, AttackAndRollInOneFrameTryThePunchFirst) {
     std::size_t before = hero->buffs.size();
     hero->step3(1.0f / 30);
     std::vector<int> added;
-    for (std::size_t i = before; i < hero->buffs.size(); ++i)
-        added.push_back(hero->buffs[i]->getType());
+    std::size_t seen = 0;
+    for (BuffBase* buff : hero->buffs)
+        if (seen++ >= before) added.push_back(buff->getType());
     EXPECT_EQ(added, (std::vector<int>{BUFF_ATTACK}));
     EXPECT_FLOAT_EQ(hero->getMp(), mp);
 }

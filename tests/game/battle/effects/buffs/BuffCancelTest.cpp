@@ -27,20 +27,14 @@ protected:
     void SetUp() override {
         ArenaTest::SetUp();
         owner = arena->fighters[2];
-        for (BuffBase* b : owner->buffs) arena->recycleBuff(b);
-        owner->buffs.clear();
+        for (auto& b : owner->buffs.takeAll()) arena->recycleBuff(std::move(b));
         for (int n = BUFF_NONE; n <= BUFF_THROW; ++n) {
-            arena->buffPool[n];  // a pool for every number, so recycling keeps the buff
-            auto* buff = new StayingBuff(n);
+            arena->openBuffPool(n);  // so recycling keeps the buff
+            auto buff = std::make_unique<StayingBuff>(n);
             buff->reset(owner);
-            owner->buffs.push_back(buff);
-            attached.push_back(buff);
+            attached.push_back(buff.get());
+            owner->buffs.attach(std::move(buff));
         }
-    }
-    void TearDown() override {
-        owner->buffs.clear();
-        for (StayingBuff* b : attached) delete b;  // none was recycled into a pool
-        ArenaTest::TearDown();
     }
 
     std::set<int> doneNumbers() const {
@@ -93,11 +87,7 @@ TEST_F(BuffCancelTest, CancelledBuffsLeaveAtTheNextWalkWithoutSkippingTheirNeigh
     for (BuffBase* b : owner->buffs) EXPECT_FALSE(b->isDone()) << b->getType();
     // The finished ones went to their pools, in walk order.
     for (int n : {1, 2, 6, 12, 13, 16, 17, 18, 20, 21, 22, 23})
-        EXPECT_EQ(arena->buffPool[n].back(), attached[static_cast<std::size_t>(n)]) << n;
-    for (auto& [type, pool] : arena->buffPool)  // the fixture deletes its own buffs
-        std::erase_if(pool, [this](BuffBase* b) {
-            return std::find(attached.begin(), attached.end(), b) != attached.end();
-        });
+        EXPECT_EQ(arena->buffPool.at(n).back().get(), attached[static_cast<std::size_t>(n)]) << n;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -34,17 +35,15 @@ TEST(BuffFactoryTest, EachNumberYieldsItsWorkingClassOrAPlainBuffNumberedZero) {
     for (int outside : {-1, 24, 1000}) cases.push_back({outside, BUFF_NONE});
     LogCapture log;
     for (const Case& c : cases) {
-        BuffBase* buff = BuffFactory::make(c.number);
+        std::unique_ptr<BuffBase> buff = BuffFactory::make(c.number);
         EXPECT_EQ(buff->getType(), c.carried) << c.number;
         if (c.carried == BUFF_NONE) {
             EXPECT_EQ(typeid(*buff), typeid(BuffBase)) << c.number;
         }
-        delete buff;
     }
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-    BuffBase* twelve = BuffFactory::make(BUFF_HIT_ADD_SPEED);
+    std::unique_ptr<BuffBase> twelve = BuffFactory::make(BUFF_HIT_ADD_SPEED);
     EXPECT_EQ(typeid(*twelve), typeid(HitAddSpeed));  // not its inert twin BHAddSpeed
-    delete twelve;
 }
 
 TEST(BuffFactoryTest, TheInertClassesCarryTheirNumbersAndFinishAtOnce) {
@@ -72,58 +71,38 @@ TEST(BuffFactoryTest, TheInertClassesCarryTheirNumbersAndFinishAtOnce) {
 class BuffPoolTest : public ArenaTest {};
 
 TEST_F(BuffPoolTest, PoolsAreLastInFirstOutAndHandOutStaleFields) {
-    BuffBase* first = arena->produceBuff(BUFF_MP_REGEN);
-    BuffBase* second = arena->produceBuff(BUFF_MP_REGEN);
-    ASSERT_NE(first, second);
-    static_cast<BMsp*>(first)->timer = 0.75f;
-    arena->recycleBuff(first);
-    arena->recycleBuff(second);
-    EXPECT_EQ(arena->produceBuff(BUFF_MP_REGEN), second);
-    BuffBase* again = arena->produceBuff(BUFF_MP_REGEN);
-    ASSERT_EQ(again, first);
-    EXPECT_FLOAT_EQ(static_cast<BMsp*>(again)->timer, 0.75f);  // reset() is the caller's
-    delete first;
-    delete second;
+    std::unique_ptr<BuffBase> first = arena->produceBuff(BUFF_MP_REGEN);
+    std::unique_ptr<BuffBase> second = arena->produceBuff(BUFF_MP_REGEN);
+    BuffBase* firstSeen = first.get();
+    BuffBase* secondSeen = second.get();
+    ASSERT_NE(firstSeen, secondSeen);
+    static_cast<BMsp*>(firstSeen)->timer = 0.75f;
+    arena->recycleBuff(std::move(first));
+    arena->recycleBuff(std::move(second));
+    EXPECT_EQ(arena->produceBuff(BUFF_MP_REGEN).get(), secondSeen);  // destroyed again here
+    std::unique_ptr<BuffBase> again = arena->produceBuff(BUFF_MP_REGEN);
+    ASSERT_EQ(again.get(), firstSeen);
+    EXPECT_FLOAT_EQ(static_cast<BMsp*>(again.get())->timer, 0.75f);  // reset() is the caller's
 }
 
 TEST_F(BuffPoolTest, RecyclingGoesToThePoolOfTheBuffsOwnNumber) {
-    BuffBase* roll = arena->produceBuff(BUFF_ROLL);
-    arena->recycleBuff(roll);
-    BuffBase* punch = arena->produceBuff(BUFF_ATTACK);
-    EXPECT_NE(punch, roll);
-    EXPECT_EQ(arena->produceBuff(BUFF_ROLL), roll);
-    delete roll;
-    delete punch;
+    std::unique_ptr<BuffBase> roll = arena->produceBuff(BUFF_ROLL);
+    BuffBase* rollSeen = roll.get();
+    arena->recycleBuff(std::move(roll));
+    std::unique_ptr<BuffBase> punch = arena->produceBuff(BUFF_ATTACK);
+    EXPECT_NE(punch.get(), rollSeen);
+    EXPECT_EQ(arena->produceBuff(BUFF_ROLL).get(), rollSeen);
 }
 
 TEST_F(BuffPoolTest, AnUnknownNumberGetsAPoolEntryButItsPlainBuffGoesToPoolZero) {
-    BuffBase* plain = arena->produceBuff(99);
+    std::unique_ptr<BuffBase> plain = arena->produceBuff(99);
+    BuffBase* plainSeen = plain.get();
     EXPECT_EQ(plain->getType(), BUFF_NONE);
-    EXPECT_EQ(arena->buffPool.count(99), 1u);
-    BuffBase* other = arena->produceBuff(BUFF_NONE);  // pool 0 now exists
-    arena->recycleBuff(plain);
-    EXPECT_TRUE(arena->buffPool[99].empty());
-    EXPECT_EQ(arena->produceBuff(BUFF_NONE), plain);
-    delete plain;
-    delete other;
-}
-
-// A reserved number's plain buff goes back by number 0: into pool 0 once that
-// pool exists, destroyed before.
-TEST_F(BuffPoolTest, AReservedNumbersPlainBuffIsRecycledByNumberZero) {
-    BuffBase* spike = arena->produceBuff(BUFF_GROUND_SPIKE);
-    EXPECT_EQ(spike->getType(), BUFF_NONE);
-    EXPECT_EQ(arena->buffPool.count(BUFF_NONE), 0u);
-    arena->recycleBuff(spike);  // no pool 0: destroyed (the sanitizer build sees a leak otherwise)
-    EXPECT_TRUE(arena->buffPool[BUFF_GROUND_SPIKE].empty());
-
-    BuffBase* zero = arena->produceBuff(BUFF_NONE);  // opens pool 0
-    BuffBase* ball = arena->produceBuff(BUFF_LIGHTING_BALL);
-    arena->recycleBuff(ball);
-    EXPECT_TRUE(arena->buffPool[BUFF_LIGHTING_BALL].empty());
-    EXPECT_EQ(arena->produceBuff(BUFF_NONE), ball);
-    delete ball;
-    delete zero;
+    EXPECT_TRUE(arena->isBuffPooled(99));
+    std::unique_ptr<BuffBase> other = arena->produceBuff(BUFF_NONE);  // pool 0 now exists
+    arena->recycleBuff(std::move(plain));
+    EXPECT_TRUE(arena->buffPool.at(99).empty());
+    EXPECT_EQ(arena->produceBuff(BUFF_NONE).get(), plainSeen);
 }
 
 // Counts its destruction.
@@ -133,11 +112,29 @@ struct ProbeBuff : BuffBase {
     int* destroyed;
 };
 
+// A reserved number's plain buff goes back by number 0: into pool 0 once that
+// pool exists, destroyed before.
+TEST_F(BuffPoolTest, AReservedNumbersPlainBuffIsRecycledByNumberZero) {
+    std::unique_ptr<BuffBase> spike = arena->produceBuff(BUFF_GROUND_SPIKE);
+    EXPECT_EQ(spike->getType(), BUFF_NONE);
+    EXPECT_FALSE(arena->isBuffPooled(BUFF_NONE));
+    arena->recycleBuff(std::move(spike));  // no pool 0: destroyed
+    EXPECT_TRUE(arena->buffPool.at(BUFF_GROUND_SPIKE).empty());
+    EXPECT_FALSE(arena->isBuffPooled(BUFF_NONE));
+
+    std::unique_ptr<BuffBase> zero = arena->produceBuff(BUFF_NONE);  // opens pool 0
+    std::unique_ptr<BuffBase> ball = arena->produceBuff(BUFF_LIGHTING_BALL);
+    BuffBase* ballSeen = ball.get();
+    arena->recycleBuff(std::move(ball));
+    EXPECT_TRUE(arena->buffPool.at(BUFF_LIGHTING_BALL).empty());
+    EXPECT_EQ(arena->produceBuff(BUFF_NONE).get(), ballSeen);
+}
+
 TEST_F(BuffPoolTest, ABuffWithoutAPoolEntryIsDestroyedOnRecycling) {
     int destroyed = 0;
-    arena->recycleBuff(new ProbeBuff(77, &destroyed));
+    arena->recycleBuff(std::make_unique<ProbeBuff>(77, &destroyed));
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(arena->buffPool.count(77), 0u);
+    EXPECT_FALSE(arena->isBuffPooled(77));
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ protected:
     }
     // One attraction scan of the eater.
     void scan() {
-        BuffBase* magnet = arena->produceBuff(BUFF_MAGNET);
+        std::unique_ptr<BuffBase> magnet = arena->produceBuff(BUFF_MAGNET);
         magnet->reset(eater);
         magnet->run(0.2f);
-        arena->recycleBuff(magnet);
+        arena->recycleBuff(std::move(magnet));
     }
     // Steps until the element reports it is finished; the frames it took.
     static int stepUntilDone(ElementBase* e, int limit = 1000) {
