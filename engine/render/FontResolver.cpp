@@ -1,8 +1,7 @@
 #include "engine/render/FontResolver.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
+#include <cstring>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
@@ -10,14 +9,36 @@
 namespace engine {
 
 namespace {
-constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
-constexpr const char* FALLBACK_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-// Tried after the requested font for characters it lacks, in this order:
-// wide Latin/Greek/Cyrillic and symbol coverage, then Chinese, Japanese and
-// Korean, then monochrome emoji and other symbols.
-constexpr const char* FALLBACK_FAMILIES[] = {
-    "DejaVu Sans", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Symbola", "Noto Emoji",
+// A font file the game bundles, and where its Debian package installs it.
+struct FontFile {
+    const char* file;
+    const char* packageFolder;
 };
+constexpr FontFile LIBERATION_SANS{"LiberationSans-Regular.ttf",
+                                   "/usr/share/fonts/truetype/liberation2/"};
+constexpr FontFile LIBERATION_SANS_BOLD{"LiberationSans-Bold.ttf",
+                                        "/usr/share/fonts/truetype/liberation2/"};
+constexpr FontFile DEJAVU_SANS{"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/"};
+constexpr FontFile DEJAVU_SANS_BOLD{"DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/"};
+constexpr FontFile WQY_MICROHEI{"wqy-microhei.ttc", "/usr/share/fonts/truetype/wqy/"};
+constexpr FontFile SYMBOLA{"Symbola_hint.ttf", "/usr/share/fonts/truetype/ancient-scripts/"};
+
+// Family names (compared without case) and the files of their regular and
+// bold styles. The first row is also the face of every family not listed.
+struct FontFamily {
+    const char* family;
+    FontFile regular, bold;
+};
+constexpr FontFamily FAMILIES[] = {
+    {"DejaVu Sans", DEJAVU_SANS, DEJAVU_SANS_BOLD},
+    {"Arial", LIBERATION_SANS, LIBERATION_SANS_BOLD},
+    {"Helvetica", LIBERATION_SANS, LIBERATION_SANS_BOLD},
+    {"Liberation Sans", LIBERATION_SANS, LIBERATION_SANS_BOLD},
+    {"WenQuanYi Micro Hei", WQY_MICROHEI, WQY_MICROHEI},
+    {"Symbola", SYMBOLA, SYMBOLA},
+};
+// Tried after the requested font for the characters it lacks, in this order.
+constexpr const char* FALLBACK_FAMILIES[] = {"DejaVu Sans", "WenQuanYi Micro Hei", "Symbola"};
 
 bool hasFontSuffix(const std::string& name) {
     auto ends = [&](const char* s) {
@@ -25,61 +46,20 @@ bool hasFontSuffix(const std::string& name) {
         return name.size() > suffix.size() &&
                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
-    return ends(".ttf") || ends(".otf") || ends(".TTF");
+    return ends(".ttf") || ends(".otf") || ends(".TTF") || ends(".ttc");
 }
 
-// fontconfig's best match for the family and style; the caller destroys it.
-FcPattern* bestMatch(const std::string& family, const std::string& style) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (style.find("Bold") != std::string::npos)
-        FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    if (style.find("Italic") != std::string::npos || style.find("Oblique") != std::string::npos)
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    return found;
+bool sameName(const std::string& a, const char* b) {
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-std::string match(const std::string& family, const std::string& style) {
-    FcPattern* found = bestMatch(family, style);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-    }
-    if (found) FcPatternDestroy(found);
-    return path;
-}
-
-bool hasFamily(FcPattern* font, const std::string& family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The face of `family` itself; false when only a substitute is installed
-// (fontconfig always offers some font, which would only repeat another).
-bool matchInstalled(const std::string& family, const std::string& style, FontFace& face) {
-    FcPattern* found = bestMatch(family, style);
-    if (!found) return false;
-    FcChar8* file = nullptr;
-    int index = 0;
-    bool ok =
-        hasFamily(found, family) && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
-    if (ok) {
-        if (FcPatternGetInteger(found, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        face = FontFace{reinterpret_cast<const char*>(file), index};
-    }
-    FcPatternDestroy(found);
-    return ok;
+const FontFamily& familyOf(const std::string& family) {
+    for (const FontFamily& f : FAMILIES)
+        if (sameName(family, f.family)) return f;
+    return FAMILIES[0];
 }
 }  // namespace
 
@@ -99,20 +79,20 @@ void FontResolver::splitName(const std::string& fontName, std::string& family, s
     style = fontName.substr(dash + 1);
 }
 
-// Releases fontconfig's configuration at exit, after the last lookup.
-FontResolver::~FontResolver() {
-    if (initialised_) FcFini();
+void FontResolver::setSystemLookup(SystemLookup lookup) {
+    systemLookup_ = std::move(lookup);
+    clear();
+}
+
+void FontResolver::clear() {
+    cache_.clear();
+    fallbackCache_.clear();
 }
 
 const std::string& FontResolver::pathFor(const std::string& fontName) {
     auto it = cache_.find(fontName);
     if (it == cache_.end()) it = cache_.emplace(fontName, resolve(fontName)).first;
     return it->second;
-}
-
-bool FontResolver::startFontconfig() {
-    if (!initialised_ && FcInit()) initialised_ = true;
-    return initialised_;
 }
 
 const std::vector<FontFace>& FontResolver::fallbackFor(const std::string& fontName) {
@@ -122,19 +102,33 @@ const std::vector<FontFace>& FontResolver::fallbackFor(const std::string& fontNa
     return it->second;
 }
 
+std::string FontResolver::fileFor(const std::string& family, const std::string& style) {
+    const FontFamily& f = familyOf(family);
+    const FontFile& file = style.find("Bold") != std::string::npos ? f.bold : f.regular;
+    FileUtils& files = FileUtils::instance();
+    std::string path = files.fullPathForFilename(std::string(BUNDLE_FOLDER) + file.file);
+    if (!path.empty()) return path;
+    path = files.fullPathForFilename(std::string(file.packageFolder) + file.file);
+    if (!path.empty()) return path;
+    if (systemLookup_) path = systemLookup_(family, style);
+    files.reportOnce(std::string("text: font file ") + file.file + " not found; " +
+                     (path.empty() ? "no substitute" : "using " + path));
+    return path;
+}
+
 std::vector<FontFace> FontResolver::resolveFallback(const std::string& fontName) {
     std::vector<FontFace> faces;
     const std::string& primary = pathFor(fontName);
     if (primary.empty()) return faces;
     faces.push_back(FontFace{primary, 0});
-    if (!startFontconfig()) return faces;
     std::string family, style;
     splitName(fontName, family, style);
     if (hasFontSuffix(fontName)) style.clear();  // a file name carries no style
     for (const char* fallback : FALLBACK_FAMILIES) {
-        FontFace face;
-        if (!matchInstalled(fallback, style, face)) continue;
-        if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+        std::string path = fileFor(fallback, style);
+        FontFace face{path, 0};
+        if (!path.empty() && std::find(faces.begin(), faces.end(), face) == faces.end())
+            faces.push_back(face);
     }
     return faces;
 }
@@ -144,12 +138,9 @@ std::string FontResolver::resolve(const std::string& fontName) {
         std::string file = FileUtils::instance().fullPathForFilename(fontName);
         if (!file.empty()) return file;
     }
-    if (!startFontconfig()) return FALLBACK_FILE;
     std::string family, style;
     splitName(fontName, family, style);
-    std::string path = match(family.empty() ? FALLBACK_FAMILY : family, style);
-    if (path.empty()) path = match(FALLBACK_FAMILY, style);
-    if (path.empty() && FileUtils::instance().isFileExist(FALLBACK_FILE)) path = FALLBACK_FILE;
+    std::string path = fileFor(family, style);
     if (path.empty()) log("text: no font found for \"%s\"", fontName.c_str());
     return path;
 }

@@ -13,6 +13,8 @@
 #include "engine/director/Director.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/host/JavaRegistry.h"
+#include "engine/render/FontResolver.h"
+#include "engine/render/FontconfigLookup.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
@@ -251,6 +253,8 @@ int main(int argc, char** argv) {
     ResourceRoot root = ResourceRoot::locate(options.res, executableDir());
     if (!root.problem.empty()) std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
     engine::FileUtils::instance().setResourceRoot(root.dir);
+    // Only for a font the bundle lacks (a build without it).
+    engine::FontResolver::instance().setSystemLookup(engine::FontconfigLookup::match);
     // Before anything opens the profile (the launch does), and held to the end.
     std::unique_ptr<engine::ProfileLock> lock;
     if (int refused = lockProfile(options, lock)) return refused;

@@ -1,13 +1,15 @@
 #include "engine/render/TextRasterizer.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
 #include "engine/render/FontResolver.h"
-#include "tests/engine/render/PixelProbe.h"
 
 using namespace engine;
 
@@ -43,6 +45,36 @@ TEST(FontResolverTest, GameFontNamesResolveToMetricCompatibleFonts) {
     }
 }
 
+// The bundled copy in the resource tree comes first; the system's lookup is
+// never asked while the game's own files are there.
+TEST(FontResolverTest, BundledFilesComeFirstAndTheSystemIsNotAsked) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("font-bundle-" + std::to_string(getpid()));
+    fs::create_directories(root / "fonts");
+    fs::copy_file("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+                  root / "fonts/LiberationSans-Bold.ttf", fs::copy_options::overwrite_existing);
+    FileUtils::instance().setResourceRoot(root.string() + "/");
+    std::vector<std::string> asked;
+    FontResolver::instance().setSystemLookup([&](const std::string& family, const std::string&) {
+        asked.push_back(family);
+        return std::string("/nowhere/" + family);
+    });
+    EXPECT_EQ(FontResolver::instance().pathFor("Arial-Bold"),
+              (root / "fonts/LiberationSans-Bold.ttf").string());
+    // Not bundled here: the file its package installs.
+    EXPECT_EQ(FontResolver::instance().pathFor("Arial"),
+              "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+    // Each face once: DejaVu Sans is its own first fallback, as for a family not in the table.
+    const std::pair<const char*, size_t> chains[] = {
+        {"Helvetica", 4}, {"Arial-Bold", 4}, {"DejaVu Sans", 3}, {"No Such Family", 3}};
+    for (const auto& [name, faces] : chains)
+        EXPECT_EQ(FontResolver::instance().fallbackFor(name).size(), faces) << name;
+    EXPECT_TRUE(asked.empty());
+    FontResolver::instance().setSystemLookup(nullptr);
+    FileUtils::instance().reset();
+    fs::remove_all(root);
+}
+
 TEST(FontResolverTest, UnknownFamilyFallsBackToAnInstalledFont) {
     EXPECT_FALSE(FontResolver::instance().pathFor("No Such Family Anywhere").empty());
 }
@@ -58,11 +90,11 @@ TEST(FontResolverTest, SplitsFamilyAndStyleAtTheLastDash) {
 }
 
 // Columns of `s` that hold any visible pixel: [first, last], or {-1, -1}.
-std::pair<int, int> inkColumns(SDL_Surface* s) {
+std::pair<int, int> inkColumns(const Image& s) {
     int first = -1, last = -1;
-    for (int x = 0; x < s->w; ++x) {
-        for (int y = 0; y < s->h; ++y) {
-            if (enginetest::pixelAt(s, x, y).a > 64) {
+    for (int x = 0; x < s.width; ++x) {
+        for (int y = 0; y < s.height; ++y) {
+            if (s.at(x, y).a > 64) {
                 if (first < 0) first = x;
                 last = x;
                 break;
@@ -74,23 +106,21 @@ std::pair<int, int> inkColumns(SDL_Surface* s) {
 
 TEST(TextRasterizerTest, RendersWhiteGlyphsSizedByTheText) {
     TextStyle style = styleOf("Arial", 20);
-    SDL_Surface* shortText = TextRasterizer::instance().render("00", style);
-    SDL_Surface* longText = TextRasterizer::instance().render("0000", style);
-    ASSERT_NE(shortText, nullptr);
-    ASSERT_NE(longText, nullptr);
-    EXPECT_GT(longText->w, shortText->w);
-    EXPECT_GE(shortText->h, 20);
-    EXPECT_LE(shortText->h, 30);
+    Image shortText = TextRasterizer::instance().render("00", style);
+    Image longText = TextRasterizer::instance().render("0000", style);
+    ASSERT_FALSE(shortText.empty());
+    ASSERT_FALSE(longText.empty());
+    EXPECT_GT(longText.width, shortText.width);
+    EXPECT_GE(shortText.height, 20);
+    EXPECT_LE(shortText.height, 30);
     auto [first, last] = inkColumns(shortText);
     ASSERT_GE(first, 0);
-    engine::Color4B ink = enginetest::pixelAt(shortText, (first + last) / 2, shortText->h / 2);
+    engine::Color4B ink = shortText.at((first + last) / 2, shortText.height / 2);
     EXPECT_EQ(ink.r, 255);
-    SDL_FreeSurface(shortText);
-    SDL_FreeSurface(longText);
 }
 
 TEST(TextRasterizerTest, EmptyTextGivesNoImage) {
-    EXPECT_EQ(TextRasterizer::instance().render("", TextStyle{}), nullptr);
+    EXPECT_TRUE(TextRasterizer::instance().render("", TextStyle{}).empty());
 }
 
 TEST(TextRasterizerTest, AlignsTheTextInsideItsDimensions) {
@@ -107,27 +137,24 @@ TEST(TextRasterizerTest, AlignsTheTextInsideItsDimensions) {
     for (const char* text : {"Hi", "Hi \xE9\xBE\x99"}) {
         for (const Case& c : cases) {
             TextStyle style = styleOf("Arial", 16, Size(200, 50), c.align, TextVAlign::Center);
-            SDL_Surface* s = TextRasterizer::instance().render(text, style);
-            ASSERT_NE(s, nullptr);
-            EXPECT_EQ(s->w, 200);
-            EXPECT_EQ(s->h, 50);
+            Image s = TextRasterizer::instance().render(text, style);
+            ASSERT_FALSE(s.empty());
+            EXPECT_EQ(s.width, 200);
+            EXPECT_EQ(s.height, 50);
             auto [first, last] = inkColumns(s);
             EXPECT_GE(first, c.minFirst) << text << " " << int(c.align);
             EXPECT_LE(last, c.maxLast) << text << " " << int(c.align);
-            SDL_FreeSurface(s);
         }
     }
 }
 
 TEST(TextRasterizerTest, NewlinesAndWidthBreakLines) {
     TextStyle style = styleOf("Arial", 16);
-    SDL_Surface* one = TextRasterizer::instance().render("ab", style);
-    SDL_Surface* two = TextRasterizer::instance().render("ab\nab", style);
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(two, nullptr);
-    EXPECT_GE(two->h, 2 * one->h - 2);
-    SDL_FreeSurface(one);
-    SDL_FreeSurface(two);
+    Image one = TextRasterizer::instance().render("ab", style);
+    Image two = TextRasterizer::instance().render("ab\nab", style);
+    ASSERT_FALSE(one.empty());
+    ASSERT_FALSE(two.empty());
+    EXPECT_GE(two.height, 2 * one.height - 2);
 }
 
 // --- per-character fallback -------------------------------------------
@@ -193,28 +220,27 @@ TEST(FontFallbackTest, EachRunGoesToTheFirstFontThatHasItsCharacters) {
             EXPECT_EQ(text.substr(runs[i].begin, runs[i].length), c.runs[i].text) << text;
             EXPECT_EQ(runs[i].font, faceIndex(c.runs[i].file)) << text << " run " << i;
         }
-        SDL_Surface* s = TextRasterizer::instance().render(text, style);
-        ASSERT_NE(s, nullptr) << text;
-        EXPECT_GT(s->w, 0) << text;
+        Image s = TextRasterizer::instance().render(text, style);
+        ASSERT_FALSE(s.empty()) << text;
+        EXPECT_GT(s.width, 0) << text;
         auto [first, last] = inkColumns(s);
         EXPECT_GE(first, 0) << text;
-        SDL_FreeSurface(s);
     }
 }
 
-bool samePixels(SDL_Surface* a, SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h) return false;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x)
-            if (enginetest::pixelAt(a, x, y).a != enginetest::pixelAt(b, x, y).a) return false;
+bool samePixels(const Image& a, const Image& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y).a != b.at(x, y).a) return false;
     return true;
 }
 
 // The same text rendered with and without fallback.
-std::pair<SDL_Surface*, SDL_Surface*> bothWays(const char* text, const TextStyle& style) {
-    SDL_Surface* mixed = TextRasterizer::instance().render(text, style);
+std::pair<Image, Image> bothWays(const char* text, const TextStyle& style) {
+    Image mixed = TextRasterizer::instance().render(text, style);
     TextRasterizer::instance().setFallback(false);
-    SDL_Surface* boxes = TextRasterizer::instance().render(text, style);
+    Image boxes = TextRasterizer::instance().render(text, style);
     TextRasterizer::instance().setFallback(true);
     return {mixed, boxes};
 }
@@ -223,11 +249,9 @@ TEST(FontFallbackTest, CharactersTheFirstFontLacksAreNotDrawnAsItsBoxes) {
     REQUIRE_FALLBACK_FONTS();
     for (const char* text : {"熊猫王", "Big 拳王", "💥🍗", "☆Nova★"}) {
         auto [mixed, boxes] = bothWays(text, styleOf("Arial", 20));
-        ASSERT_NE(mixed, nullptr);
-        ASSERT_NE(boxes, nullptr);
+        ASSERT_FALSE(mixed.empty());
+        ASSERT_FALSE(boxes.empty());
         EXPECT_FALSE(samePixels(mixed, boxes)) << text;
-        SDL_FreeSurface(mixed);
-        SDL_FreeSurface(boxes);
     }
 }
 
@@ -240,11 +264,9 @@ TEST(FontFallbackTest, TextTheFirstFontCoversRendersExactlyAsWithoutFallback) {
     for (const TextStyle& style : styles) {
         for (const char* text : {"Renée Дмитрий", "Captain Crunch\nBig Tony"}) {
             auto [mixed, plain] = bothWays(text, style);
-            ASSERT_NE(mixed, nullptr);
-            ASSERT_NE(plain, nullptr);
+            ASSERT_FALSE(mixed.empty());
+            ASSERT_FALSE(plain.empty());
             EXPECT_TRUE(samePixels(mixed, plain)) << text << " " << style.fontName;
-            SDL_FreeSurface(mixed);
-            SDL_FreeSurface(plain);
         }
     }
 }
@@ -252,31 +274,28 @@ TEST(FontFallbackTest, TextTheFirstFontCoversRendersExactlyAsWithoutFallback) {
 TEST(FontFallbackTest, ComposedTextIsWhiteAndBreaksLines) {
     REQUIRE_FALLBACK_FONTS();
     TextStyle style = styleOf("Arial", 20);
-    SDL_Surface* one = TextRasterizer::instance().render("拳王 Max", style);
-    SDL_Surface* lines = TextRasterizer::instance().render("拳王\nMax", style);
-    SDL_Surface* wrapped =
+    Image one = TextRasterizer::instance().render("拳王 Max", style);
+    Image lines = TextRasterizer::instance().render("拳王\nMax", style);
+    Image wrapped =
         TextRasterizer::instance().render("拳王 拳王 拳王", styleOf("Arial", 20, Size(70, 0)));
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(lines, nullptr);
-    ASSERT_NE(wrapped, nullptr);
-    EXPECT_GE(one->h, 23);
-    EXPECT_LE(one->h, 30);
-    EXPECT_GE(lines->h, 2 * one->h - 2);
-    EXPECT_EQ(wrapped->w, 70);
-    EXPECT_GE(wrapped->h, 3 * one->h - 3);
+    ASSERT_FALSE(one.empty());
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(wrapped.empty());
+    EXPECT_GE(one.height, 23);
+    EXPECT_LE(one.height, 30);
+    EXPECT_GE(lines.height, 2 * one.height - 2);
+    EXPECT_EQ(wrapped.width, 70);
+    EXPECT_GE(wrapped.height, 3 * one.height - 3);
     // The darkest-ink pixel is the label colour's full white.
     engine::Color4B strongest{};
-    for (int y = 0; y < one->h; ++y)
-        for (int x = 0; x < one->w; ++x) {
-            engine::Color4B c = enginetest::pixelAt(one, x, y);
+    for (int y = 0; y < one.height; ++y)
+        for (int x = 0; x < one.width; ++x) {
+            engine::Color4B c = one.at(x, y);
             if (c.a > strongest.a) strongest = c;
         }
     EXPECT_EQ(strongest.a, 255);
     EXPECT_EQ(strongest.r, 255);
     EXPECT_EQ(strongest.b, 255);
-    SDL_FreeSurface(one);
-    SDL_FreeSurface(lines);
-    SDL_FreeSurface(wrapped);
 }
 
 }  // namespace
