@@ -31,9 +31,9 @@ constexpr Color4B CLEAR{0, 0, 0, 255};
 // A 128 x 128 atlas of sixteen 32 x 32 cells.
 Texture* makeAtlas() {
     Texture* t = Texture::createBlank("bench-atlas", 128, 128);
-    SDL_Surface* s = t->surface();
+    Image& s = t->mutableImage();
     for (int y = 0; y < 128; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        uint8_t* row = s.row(y);
         for (int x = 0; x < 128; ++x) {
             int cell = (y / 32) * 4 + x / 32;
             uint8_t* p = row + x * 4;
@@ -106,7 +106,12 @@ void ourFrame(OffscreenRenderer& out, BenchScene& s, DrawList& list) {
 
 // The atlas as the direct loop submits it: one blended SDL texture.
 SDL_Texture* uploadAtlas(SDL_Renderer* r, const BenchScene& s) {
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s.atlas->surface());
+    const Image& image = s.atlas->image();
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                           image.width, image.height, 32,
+                                                           image.stride(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, view);
+    SDL_FreeSurface(view);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }

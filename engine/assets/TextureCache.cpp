@@ -1,10 +1,10 @@
 #include "engine/assets/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/ImageDecoder.h"
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -23,17 +23,32 @@ Texture* TextureCache::addImage(const std::string& name) {
     FileUtils& files = FileUtils::instance();
     Texture* texture = nullptr;
     std::string path = files.fullPathForFilename(name);
+    int w = 0, h = 0;
+    std::string why;
     if (path.empty()) {
         files.reportMissing("texture", name);
-    } else if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        texture = Texture::createFromSurface(name, surface);
+    } else if (ImageDecoder::readSize(path, w, h, why)) {
+        // Only the header now: the pixels wait for the first renderer that draws them.
+        texture = Texture::createDeferred(name, w, h, [path](Image& out) {
+            std::string failed;
+            if (ImageDecoder::decodeFile(path, out, failed)) return true;
+            log("texture: cannot decode %s: %s", path.c_str(), failed.c_str());
+            return false;
+        });
     } else {
-        files.reportOnce("texture: cannot load \"" + name + "\": " + IMG_GetError());
+        files.reportOnce("texture: cannot load \"" + name + "\": " + why);
     }
-    if (!texture || texture->pixelsWide() == 0) texture = Texture::createEmpty(name);
+    if (!texture) texture = Texture::createEmpty(name);
     texture->retain();
     textures_[name] = texture;
     return texture;
+}
+
+std::size_t TextureCache::decodedCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, texture] : textures_)
+        if (texture->decoded() && !texture->empty()) ++n;
+    return n;
 }
 
 void TextureCache::addTexture(const std::string& name, Texture* texture) {

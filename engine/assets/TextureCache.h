@@ -7,9 +7,10 @@ namespace engine {
 
 class Texture;
 
-// Textures by name, loaded through FileUtils with SDL2_image into CPU
-// memory (no renderer needed). A name that cannot be loaded logs one line
-// and maps to an empty texture, which is cached like any other.
+// Textures by name, found through FileUtils. Loading reads an image's size
+// from its header; its pixels are decoded when a renderer first draws it
+// (see Texture). A name that cannot be loaded logs one line and maps to an
+// empty texture, which is cached like any other.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -25,6 +26,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
+    // Cached textures whose pixels are in memory (empty ones not counted).
+    std::size_t decodedCount() const;
 
 private:
     TextureCache() = default;

@@ -51,6 +51,16 @@ SDL_Surface* variantCopy(const SDL_Surface* s, int v) {
     return copy;
 }
 
+// An SDL view of the texture's pixels (decoded now if need be); the caller
+// frees the view, never the pixels.
+SDL_Surface* viewOf(const Texture* texture) {
+    const Image& image = texture->image();
+    if (image.empty()) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                              image.height, 32, image.stride(),
+                                              SDL_PIXELFORMAT_RGBA32);
+}
+
 // The pixel format of every output (window and offscreen surface): textures
 // uploaded in it are blitted by SDL's software renderer without converting
 // each pixel, and copied with a plain memory copy when opaque.
@@ -106,12 +116,18 @@ const SdlRenderer::CachedTexture* SdlRenderer::textureFor(const Texture* texture
     auto& cached = cache_[cacheKey(texture, variant)];
     cached.lastUsedFrame = frame_;
     if (cached.texture && cached.revision == texture->revision()) return &cached;
-    SDL_Surface* variantPixels = variant ? variantCopy(texture->surface(), variant) : nullptr;
-    if (variant && !variantPixels) return nullptr;
-    SDL_Surface* pixels = variant ? variantPixels : texture->surface();
+    SDL_Surface* view = viewOf(texture);
+    if (!view) return nullptr;
+    SDL_Surface* variantPixels = variant ? variantCopy(view, variant) : nullptr;
+    if (variant && !variantPixels) {
+        SDL_FreeSurface(view);
+        return nullptr;
+    }
+    SDL_Surface* pixels = variant ? variantPixels : view;
     const bool opaque = isOpaque(pixels);
     SDL_Surface* native = SDL_ConvertSurfaceFormat(pixels, NATIVE_FORMAT, 0);
     if (variantPixels) SDL_FreeSurface(variantPixels);
+    SDL_FreeSurface(view);
     if (!native) {
         log("render: cannot convert texture %s: %s", texture->name().c_str(), SDL_GetError());
         return nullptr;
@@ -239,8 +255,11 @@ ScaledImageCache::Prepared SdlRenderer::prescaled(const Texture* texture, int va
     key.drawnW = int(right - left), key.drawnH = int(bottom - top);
     if (key.w == key.drawnW && key.h == key.drawnH) return {};  // snapped already
     ScaledImageCache::Prepared part = scaled_->find(key, texture->revision(), frame_, [&] {
-        return variant ? variantCopy(texture->surface(), variant)
-                       : SDL_DuplicateSurface(texture->surface());
+        SDL_Surface* view = viewOf(texture);
+        if (!view) return view;
+        SDL_Surface* whole = variant ? variantCopy(view, variant) : SDL_DuplicateSurface(view);
+        SDL_FreeSurface(view);
+        return whole;
     });
     if (!part) return part;
     v[0].position = {left, top}, v[1].position = {right, top};
@@ -284,19 +303,13 @@ bool SdlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targ
     SDL_Surface* drawn = SDL_ConvertSurfaceFormat(canvas->surface(), SDL_PIXELFORMAT_RGBA32, 0);
     if (!drawn) return false;
     // Stored with the first row at the bottom, as GL-style render targets are.
-    SDL_Surface* flipped =
-        SDL_CreateRGBSurfaceWithFormat(0, drawn->w, drawn->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!flipped) {
-        SDL_FreeSurface(drawn);
-        return false;
-    }
+    Image flipped(drawn->w, drawn->h);
     for (int y = 0; y < drawn->h; ++y) {
         const auto* src = static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch;
-        auto* dst = static_cast<uint8_t*>(flipped->pixels) + (drawn->h - 1 - y) * flipped->pitch;
-        SDL_memcpy(dst, src, size_t(drawn->w) * 4);
+        SDL_memcpy(flipped.row(drawn->h - 1 - y), src, size_t(drawn->w) * 4);
     }
     SDL_FreeSurface(drawn);
-    target->replaceSurface(flipped);
+    target->replaceImage(std::move(flipped));
     return true;
 }
 

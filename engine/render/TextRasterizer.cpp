@@ -140,7 +140,19 @@ std::vector<FontRun> TextRasterizer::fontRuns(const std::string& text, const Tex
     return runsOf(text, fonts);
 }
 
-SDL_Surface* TextRasterizer::render(const std::string& text, const TextStyle& style) {
+Image TextRasterizer::render(const std::string& text, const TextStyle& style) {
+    SDL_Surface* s = renderSurface(text, style);
+    Image out;
+    if (!s) return out;
+    out = Image(s->w, s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(s->pixels) + y * s->pitch, out.stride(),
+                    out.row(y));
+    SDL_FreeSurface(s);
+    return out;
+}
+
+SDL_Surface* TextRasterizer::renderSurface(const std::string& text, const TextStyle& style) {
     if (text.empty()) return nullptr;
     int pixelSize = std::max(1, int(std::lround(style.fontSize)));
     const std::vector<TTF_Font*>& fonts = fontsFor(style.fontName, pixelSize);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/FontRuns.h"
+#include "engine/render/Image.h"
 
 struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
@@ -35,10 +36,10 @@ public:
     static TextRasterizer& instance();
     ~TextRasterizer();
 
-    // A new RGBA32 surface the caller owns; null for empty text or when no
-    // font can be opened. Lines break at '\n' and, with a dimension width, at
-    // that width; the block is aligned inside the dimensions when given.
-    SDL_Surface* render(const std::string& text, const TextStyle& style);
+    // The text's pixels; empty for empty text or when no font can be
+    // opened. Lines break at '\n' and, with a dimension width, at that width;
+    // the block is aligned inside the dimensions when given.
+    Image render(const std::string& text, const TextStyle& style);
     // How render splits the text among the fonts: indices into
     // FontResolver::fallbackFor(style.fontName). Empty when no font opens.
     std::vector<FontRun> fontRuns(const std::string& text, const TextStyle& style);
@@ -51,6 +52,7 @@ public:
 private:
     TextRasterizer() = default;
     struct Line;
+    SDL_Surface* renderSurface(const std::string& text, const TextStyle& style);
     // The opened faces of fallbackFor(fontName), null where one fails to open;
     // empty when the first does not open.
     const std::vector<TTF_Font*>& fontsFor(const std::string& fontName, int pixelSize);

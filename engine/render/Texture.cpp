@@ -1,7 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-
 namespace engine {
 
 namespace {
@@ -9,50 +7,73 @@ uint64_t nextTextureId() {
     static uint64_t next = 1;
     return next++;
 }
-
-SDL_Surface* toRgba(SDL_Surface* surface) {
-    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    return converted;
-}
 }  // namespace
 
-Texture::Texture(std::string name, SDL_Surface* surface)
-    : name_(std::move(name)), surface_(toRgba(surface)), id_(nextTextureId()) {
-    if (surface_) {
-        width_ = surface_->w;
-        height_ = surface_->h;
+Texture::Texture(std::string name, Image image)
+    : name_(std::move(name)), image_(std::move(image)), id_(nextTextureId()) {
+    if (!image_.empty()) {
+        width_ = image_.width;
+        height_ = image_.height;
     }
 }
 
-Texture::~Texture() {
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
 Texture* Texture::createEmpty(const std::string& name) {
-    auto* t = new Texture(name, nullptr);
+    auto* t = new Texture(name, Image());
     t->autorelease();
     return t;
 }
 
-Texture* Texture::createFromSurface(const std::string& name, SDL_Surface* surface) {
-    auto* t = new Texture(name, surface);
+Texture* Texture::createWithImage(const std::string& name, Image image) {
+    auto* t = new Texture(name, std::move(image));
     t->autorelease();
     return t;
 }
 
 Texture* Texture::createBlank(const std::string& name, int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s) SDL_FillRect(s, nullptr, 0);
-    return createFromSurface(name, s);
+    return createWithImage(name, Image(width, height));
 }
 
-void Texture::replaceSurface(SDL_Surface* surface) {
-    if (surface_) SDL_FreeSurface(surface_);
-    surface_ = toRgba(surface);
-    width_ = surface_ ? surface_->w : 0;
-    height_ = surface_ ? surface_->h : 0;
+Texture* Texture::createDeferred(const std::string& name, int width, int height, Decoder decode) {
+    auto* t = new Texture(name, Image());
+    if (width > 0 && height > 0) {
+        t->width_ = width;
+        t->height_ = height;
+        t->decode_ = std::move(decode);
+    }
+    t->autorelease();
+    return t;
+}
+
+void Texture::decodeNow() const {
+    Decoder decode = std::move(decode_);
+    decode_ = nullptr;
+    Image decoded;
+    // The decoder says why it failed; the texture keeps its size, transparent.
+    if (!decode(decoded) || decoded.width != width_ || decoded.height != height_)
+        decoded = Image(width_, height_);
+    image_ = std::move(decoded);
+}
+
+const Image& Texture::image() const {
+    if (decode_) decodeNow();
+    return image_;
+}
+
+const uint8_t* Texture::pixels() const {
+    const Image& image = this->image();
+    return image.empty() ? nullptr : image.rgba.data();
+}
+
+Image& Texture::mutableImage() {
+    if (decode_) decodeNow();
+    return image_;
+}
+
+void Texture::replaceImage(Image image) {
+    decode_ = nullptr;
+    image_ = std::move(image);
+    width_ = image_.empty() ? 0 : image_.width;
+    height_ = image_.empty() ? 0 : image_.height;
     ++revision_;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/scene/RenderTarget.h"
 
-#include <SDL.h>
-
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -31,9 +29,8 @@ void RenderTarget::renderNode(Node* node) {
 }
 
 void RenderTarget::clear(Color4B color) {
-    SDL_Surface* s = texture_->surface();
-    if (!s) return;
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a));
+    if (texture_->empty()) return;
+    texture_->mutableImage().fill(color);
     texture_->touch();
 }
 

@@ -1,7 +1,5 @@
 #include "engine/scene/TextLabel.h"
 
-#include <SDL.h>
-
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
@@ -57,11 +55,11 @@ void TextLabel::setVerticalAlignment(TextVAlign align) {
 }
 
 void TextLabel::rebuild() {
-    SDL_Surface* pixels = TextRasterizer::instance().render(text_, style_);
+    Image pixels = TextRasterizer::instance().render(text_, style_);
     if (texture_) texture_->release();
     texture_ = nullptr;
-    if (pixels) {
-        texture_ = Texture::createFromSurface("label:" + text_, pixels);
+    if (!pixels.empty()) {
+        texture_ = Texture::createWithImage("label:" + text_, std::move(pixels));
         texture_->retain();
         setContentSize(texture_->contentSize());
     } else {

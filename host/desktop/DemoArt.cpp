@@ -1,7 +1,5 @@
 #include "host/desktop/DemoArt.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,18 +14,10 @@ namespace {
 using Painter = std::function<engine::Color4B(int x, int y)>;
 
 void paint(const char* name, int w, int h, const Painter& painter) {
-    engine::Texture* t = engine::Texture::createBlank(name, w, h);
-    SDL_Surface* s = t->surface();
-    if (!s) return;  // out of memory: the name stays a missing texture
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            engine::Color4B c = painter(x, y);
-            uint8_t* p = row + x * 4;  // RGBA32 byte order
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    }
-    t->touch();
+    engine::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.set(x, y, painter(x, y));
+    engine::Texture* t = engine::Texture::createWithImage(name, std::move(image));
     engine::TextureCache::instance().addTexture(name, t);
 }
 
@@ -39,8 +29,7 @@ bool onFrame(int x, int y, int w, int h, int width) {
 void paintDigits() {
     constexpr int CELLS = 12;
     const int w = DemoArt::DIGIT_WIDTH, h = DemoArt::DIGIT_HEIGHT;
-    engine::Texture* t = engine::Texture::createBlank(DemoArt::DIGITS, w * CELLS, h);
-    if (!t->surface()) return;
+    engine::Image sheet(w * CELLS, h);
     engine::TextStyle style;
     style.fontName = "Arial-Bold";
     style.fontSize = 32;
@@ -49,15 +38,13 @@ void paintDigits() {
     style.vAlign = engine::TextVAlign::Center;
     for (int i = 0; i < CELLS; ++i) {
         std::string ch(1, char('/' + i));
-        SDL_Surface* glyph = engine::TextRasterizer::instance().render(ch, style);
-        if (!glyph) continue;
-        SDL_Rect dst{i * w, 0, w, h};
-        SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(glyph, nullptr, t->surface(), &dst);
-        SDL_FreeSurface(glyph);
+        engine::Image glyph = engine::TextRasterizer::instance().render(ch, style);
+        for (int y = 0; y < std::min(h, glyph.height); ++y)
+            for (int x = 0; x < std::min(w, glyph.width); ++x)
+                sheet.set(i * w + x, y, glyph.at(x, y));
     }
-    t->touch();
-    engine::TextureCache::instance().addTexture(DemoArt::DIGITS, t);
+    engine::TextureCache::instance().addTexture(
+        DemoArt::DIGITS, engine::Texture::createWithImage(DemoArt::DIGITS, std::move(sheet)));
 }
 
 }  // namespace

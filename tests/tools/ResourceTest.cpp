@@ -461,19 +461,15 @@ TEST_F(DrawnArmatureTest, HeadsAreDrawnUnmirrored) {
 // view, which is always mirrored, is left-right symmetric; the back views
 // show no eyes.
 TEST_F(ResourceTest, HeadsFaceLeft) {
-    SDL_Surface* sheet = nullptr;
+    const engine::Image* sheet = nullptr;
     auto eyes = [&](const std::string& frame, float& centroid, float& symmetry) {
         engine::SpriteFrame* f = engine::SpriteFrameCache::instance().getSpriteFrameByName(frame);
         const engine::Texture* t = f->getTexture();
-        sheet = t->surface();
+        sheet = &t->image();
         const engine::Rect& r = f->getRect();
         int x0 = int(r.origin.x), y0 = int(r.origin.y), w = int(r.size.width),
             h = int(r.size.height);
-        auto px = [&](int x, int y) {
-            const uint8_t* p =
-                static_cast<const uint8_t*>(sheet->pixels) + (y0 + y) * sheet->pitch + (x0 + x) * 4;
-            return p;
-        };
+        auto px = [&](int x, int y) { return sheet->row(y0 + y) + (x0 + x) * 4; };
         double sx = 0;
         int n = 0;
         double diff = 0;

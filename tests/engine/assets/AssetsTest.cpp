@@ -139,6 +139,34 @@ TEST_F(AssetsTest, TextureCacheLoadsOnceWithoutARenderer) {
     EXPECT_EQ(s->getContentSize(), engine::Size(12, 7));
 }
 
+TEST_F(AssetsTest, TexturePixelsAreDecodedOnlyWhenFirstAskedFor) {
+    writePng("res/lazy.png", 9, 4);
+    engine::Texture* t = TextureCache::instance().addImage("lazy.png");
+    EXPECT_EQ(t->contentSize(), engine::Size(9, 4));
+    EXPECT_FALSE(t->decoded());
+    EXPECT_EQ(TextureCache::instance().decodedCount(), 0u);
+    const uint64_t revision = t->revision();
+    ASSERT_NE(t->pixels(), nullptr);
+    EXPECT_TRUE(t->decoded());
+    EXPECT_EQ(TextureCache::instance().decodedCount(), 1u);
+    EXPECT_EQ(t->image().at(8, 3), (engine::Color4B{200, 10, 10, 255}));
+    EXPECT_EQ(t->revision(), revision);  // the same picture, only now in memory
+    EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(AssetsTest, ImageWhoseBodyCannotBeDecodedKeepsItsSizeTransparent) {
+    writePng("res/cut.png", 16, 16);
+    std::string bytes = files().getStringFromFile("cut.png");
+    write("res/cut.png", bytes.substr(0, 40));  // the header survives, the pixels do not
+    engine::Texture* t = TextureCache::instance().addImage("cut.png");
+    EXPECT_EQ(t->contentSize(), engine::Size(16, 16));
+    EXPECT_TRUE(lines_.empty());
+    ASSERT_NE(t->pixels(), nullptr);
+    EXPECT_EQ(t->image().at(5, 5).a, 0);
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("cut.png"), std::string::npos);
+}
+
 TEST_F(AssetsTest, MissingTextureIsEmptyAndLoggedOnce) {
     engine::Texture* t = TextureCache::instance().addImage("ui/none.png");
     ASSERT_NE(t, nullptr);

@@ -51,9 +51,7 @@ Texture* quadrantTexture() {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
             Color4B c = cells[(y / 2) * 2 + x / 2];
-            uint8_t* p =
-                static_cast<uint8_t*>(t->surface()->pixels) + y * t->surface()->pitch + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            t->mutableImage().set(x, y, c);
         }
     }
     t->touch();
@@ -134,7 +132,7 @@ TEST_F(SdlRendererTest, QuadsThatMissTheOutputAreNotSubmitted) {
 TEST_F(SdlRendererTest, OnlyOpaqueTexturesAtFullOpacityAreCopiedWithoutBlending) {
     Texture* opaque = quadrantTexture();
     Texture* holed = quadrantTexture();
-    static_cast<uint8_t*>(holed->surface()->pixels)[3] = 0;  // top-left pixel transparent
+    holed->mutableImage().rgba[3] = 0;  // top-left pixel transparent
     holed->touch();
     struct Case {
         Texture* texture;
@@ -214,7 +212,7 @@ TEST_F(SdlRendererTest, ChangedPixelsAreUploadedAgain) {
     Texture* t = quadrantTexture();
     list.add(rectQuad(t, Rect(0, 0, 960, 540)));
     out.draw(list, DESIGN, BLACK);
-    SDL_FillRect(t->surface(), nullptr, SDL_MapRGBA(t->surface()->format, 0, 0, 255, 255));
+    t->mutableImage().fill(BLUE);
     t->touch();
     out.draw(list, DESIGN, BLACK);
     EXPECT_TRUE(near(pixelAt(out.surface(), 100, 100), BLUE));
@@ -242,9 +240,9 @@ TEST_F(SdlRendererTest, RenderToTextureStoresTheImageUpsideDown) {
     Texture* target = Texture::createBlank("target", 40, 20);
     list.add(rectQuad(nullptr, Rect(0, 10, 40, 10), RED));  // top half in design
     ASSERT_TRUE(out.renderToTexture(list, Size(40, 20), target));
-    SDL_Surface* s = target->surface();
-    EXPECT_TRUE(near(pixelAt(s, 20, 15), RED));  // stored at the bottom rows
-    EXPECT_EQ(pixelAt(s, 20, 5).a, 0);           // the rest stays transparent
+    const Image& s = target->image();
+    EXPECT_TRUE(near(s.at(20, 15), RED));  // stored at the bottom rows
+    EXPECT_EQ(s.at(20, 5).a, 0);           // the rest stays transparent
     EXPECT_GT(target->revision(), 1u);
 }
 
@@ -271,9 +269,7 @@ Texture* quadrants(int n, uint8_t redAlpha = 255) {
         for (int x = 0; x < n; ++x) {
             Color4B c = (y < n / 2) ? (x < n / 2 ? RED : GREEN) : (x < n / 2 ? BLUE : WHITE);
             if (c == RED) c.a = redAlpha;
-            uint8_t* p =
-                static_cast<uint8_t*>(t->surface()->pixels) + y * t->surface()->pitch + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            t->mutableImage().set(x, y, c);
         }
     }
     t->touch();
@@ -423,8 +419,8 @@ TEST_F(SdlRendererTest, ScaledCopiesFollowChangesAndGoWhenUnused) {
     list.add(rectQuad(t, Rect(100, 100, 64, 64)));
     for (int frame = 0; frame < 3; ++frame) out.draw(list, DESIGN, BLACK);
     EXPECT_GT(out.scaledCopies().pixels(), 0u);
-    const SDL_Rect blueQuadrant{0, 8, 8, 8};
-    SDL_FillRect(t->surface(), &blueQuadrant, SDL_MapRGBA(t->surface()->format, 0, 255, 0, 255));
+    for (int y = 8; y < 16; ++y)  // the blue quadrant turns green
+        for (int x = 0; x < 8; ++x) t->mutableImage().set(x, y, Color4B{0, 255, 0, 255});
     t->touch();
     for (int frame = 0; frame < 3; ++frame) {
         out.draw(list, DESIGN, BLACK);

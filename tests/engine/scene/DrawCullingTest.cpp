@@ -46,10 +46,10 @@ protected:
     void SetUp() override {
         tiles_ = Texture::createBlank("tiles", 64, 32);
         tiles_->retain();  // outlives the release pool drained by each frame
-        SDL_Surface* s = tiles_->surface();
-        SDL_Rect left{0, 0, 32, 32}, right{32, 0, 32, 32};
-        SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-        SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 40, 40, 200, 160));
+        Image& s = tiles_->mutableImage();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                s.set(x, y, x < 32 ? Color4B{200, 40, 40, 255} : Color4B{40, 40, 200, 160});
         tiles_->touch();
     }
     void TearDown() override {
@@ -226,10 +226,10 @@ TEST_F(DrawCullingTest, ARenderTargetDrawsWhatLiesBeyondTheScreen) {
     wide->getChildren()[0]->setPosition(1400, 0);
     wide->addChild(tile({1300, 20}));
     rt->renderNode(wide);
-    SDL_Surface* s = rt->getTexture()->surface();
-    EXPECT_EQ(pixelAt(s, 1450, 20).r, 255);
-    EXPECT_EQ(pixelAt(s, 1300, 20).r, 200);
-    EXPECT_EQ(pixelAt(s, 1200, 20).a, 0);
+    const Image& s = rt->getTexture()->image();
+    EXPECT_EQ(s.at(1450, 20).r, 255);
+    EXPECT_EQ(s.at(1300, 20).r, 200);
+    EXPECT_EQ(s.at(1200, 20).a, 0);
 }
 
 }  // namespace

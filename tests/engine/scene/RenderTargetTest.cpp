@@ -30,9 +30,9 @@ TEST_F(RenderTargetTest, StoresTheDrawingUpsideDown) {
     ColorLayer* top = ColorLayer::create(Color4B{255, 0, 0, 255}, 40, 10);
     top->setPosition(0, 10);  // upper half of the picture
     rt->renderNode(top);
-    SDL_Surface* s = rt->getTexture()->surface();
-    EXPECT_EQ(pixelAt(s, 20, 15).r, 255);  // last rows of memory = top of the picture
-    EXPECT_EQ(pixelAt(s, 20, 4).a, 0);
+    const Image& s = rt->getTexture()->image();
+    EXPECT_EQ(s.at(20, 15).r, 255);  // last rows of memory = top of the picture
+    EXPECT_EQ(s.at(20, 4).a, 0);
 }
 
 TEST_F(RenderTargetTest, TheNodeItselfShowsItTheRightWayUp) {
@@ -55,7 +55,7 @@ TEST_F(RenderTargetTest, WithoutARendererNothingIsDrawn) {
     rt->renderNode(ColorLayer::create(Color4B{255, 0, 0, 255}, 8, 8));
     EXPECT_EQ(rt->getTexture()->revision(), revision);
     rt->clear(Color4B{0, 0, 255, 255});
-    EXPECT_EQ(pixelAt(rt->getTexture()->surface(), 3, 3).b, 255);
+    EXPECT_EQ(rt->getTexture()->image().at(3, 3).b, 255);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "game/battle/arena/GameLayer.h"
@@ -162,3 +163,19 @@ TEST_F(WholeMatch, DifferentSeedsPlayDifferentMatches) {
     for (std::size_t i = 0; i < runs[0].size(); ++i) same += runs[0][i] == runs[1][i];
     EXPECT_EQ(same, 0u);
 }
+
+namespace {
+
+// Headless, the rules need the pictures' sizes and sheet frames only: no
+// image is decoded (a renderer would do that when it first draws one).
+TEST_F(WholeMatch, AHeadlessMatchDecodesNoPixels) {
+    engine::TextureCache::instance().removeAllTextures();
+    for (BATTLETYPE battle : {BATTLE_SINGLE, BATTLE_MULTI}) {
+        MatchRunner match({battle, 3});
+        match.run(300);
+        EXPECT_GT(engine::TextureCache::instance().size(), 0u) << battle;
+        EXPECT_EQ(engine::TextureCache::instance().decodedCount(), 0u) << battle;
+    }
+}
+
+}  // namespace
