@@ -26,10 +26,11 @@ void TouchDispatcher::addTargetedHandler(TouchHandler* handler, int priority, bo
 }
 
 void TouchDispatcher::insert(const Registration& reg) {
-    // Orders only grow, so after every equal priority means after every earlier registration.
-    auto at = std::upper_bound(
+    // Orders only grow, so before every equal priority means before every earlier registration:
+    // the newest of a priority is asked first, as the panel on top of a stack must be.
+    auto at = std::lower_bound(
         handlers_.begin(), handlers_.end(), reg.priority,
-        [](int priority, const Registration& other) { return priority < other.priority; });
+        [](const Registration& other, int priority) { return other.priority < priority; });
     handlers_.insert(at, reg);
 }
 

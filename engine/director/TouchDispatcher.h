@@ -10,10 +10,10 @@
 namespace engine {
 
 // Targeted dispatch of one touch at a time. On touch began the handlers are
-// asked in priority order (lower number first, equal priority in order of
-// registration); each one that returns true claims the touch, and a claimer
-// registered as swallowing ends the search. Moved, ended and cancelled go to
-// the claimers only, in the same order.
+// asked in priority order (lower number first, equal priority newest
+// registration first, so the latest panel stacked over others wins); each one that returns true
+// claims the touch, and a claimer registered as swallowing ends the search. Moved, ended and
+// cancelled go to the claimers only, in the same order.
 //
 // Handlers removed during a dispatch are not called again, the one being
 // called included; handlers added during a dispatch take part from the next
@@ -56,7 +56,7 @@ private:
     void finishDispatch();
     void endTouch(Vec2 point, Phase phase);
 
-    std::vector<Registration> handlers_;   // sorted by (priority, order)
+    std::vector<Registration> handlers_;   // sorted by priority, then newest first
     std::vector<Registration> pending_;    // added during a dispatch
     std::vector<TouchHandler*> claimers_;  // null once removed
     Touch touch_;

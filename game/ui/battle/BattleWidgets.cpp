@@ -17,7 +17,7 @@ engine::ControlButton* BattleWidgets::button(const std::string& image, engine::V
 engine::ControlButton* BattleWidgets::mask() {
     engine::Size size = visible();
     engine::ControlButton* m =
-        button("mask.png", engine::Vec2(size.width / 2, size.height / 2), nullptr, MASK_PRIORITY);
+        button("mask.png", engine::Vec2(size.width / 2, size.height / 2), nullptr);
     m->setPreferredSize(size);
     return m;
 }

@@ -12,15 +12,13 @@ class Node;
 
 // The button and mask every battle screen and panel is built from.
 //
-// Touch order: the dispatcher serves equal priorities in order of
-// registration, so a panel's mask (registered after the screen's buttons)
-// needs a lower number than they have, and the panel's own buttons a lower
-// one still, to be served before the mask that covers them.
+// Every button and mask has the control buttons' default priority: the
+// dispatcher asks the newest of a priority first, so a panel's mask (made after
+// the screen's buttons) covers them, and the panel's buttons (made after its
+// mask) stay live above it.
 class BattleWidgets {
 public:
     static constexpr int SCREEN_BUTTON_PRIORITY = engine::ControlButton::DEFAULT_TOUCH_PRIORITY;
-    static constexpr int MASK_PRIORITY = SCREEN_BUTTON_PRIORITY - 1;
-    static constexpr int PANEL_BUTTON_PRIORITY = MASK_PRIORITY - 1;
 
     using Handler = std::function<void(engine::ControlButton*)>;
 

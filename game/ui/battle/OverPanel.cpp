@@ -15,14 +15,12 @@ bool OverPanel::init() {
     engine::Sprite* board = engine::Sprite::create("ui/tuichu.png");
     board->setPosition(visible.width / 2, visible.height / 2);
     addChild(board);
-    cancelButton = BattleWidgets::button(
-        "common/quxiao.png", engine::Vec2(235, 65),
-        [this](engine::ControlButton* sender) { onCancel(sender); },
-        BattleWidgets::PANEL_BUTTON_PRIORITY);
-    confirmButton = BattleWidgets::button(
-        "common/queding.png", engine::Vec2(435, 65),
-        [this](engine::ControlButton* sender) { onConfirm(sender); },
-        BattleWidgets::PANEL_BUTTON_PRIORITY);
+    cancelButton =
+        BattleWidgets::button("common/quxiao.png", engine::Vec2(235, 65),
+                              [this](engine::ControlButton* sender) { onCancel(sender); });
+    confirmButton =
+        BattleWidgets::button("common/queding.png", engine::Vec2(435, 65),
+                              [this](engine::ControlButton* sender) { onConfirm(sender); });
     board->addChild(cancelButton);
     board->addChild(confirmButton);
     return true;

@@ -16,10 +16,9 @@ bool RelivePanel::init() {
     board->setAnchorPoint(engine::Vec2(1, 0.5f));
     board->setPosition(visible.width, visible.height / 2);
     addChild(board);
-    reliveButton = BattleWidgets::button(
-        "ui/fuhuo.png", engine::Vec2(150, 175),
-        [this](engine::ControlButton* sender) { onRelive(sender); },
-        BattleWidgets::PANEL_BUTTON_PRIORITY);
+    reliveButton =
+        BattleWidgets::button("ui/fuhuo.png", engine::Vec2(150, 175),
+                              [this](engine::ControlButton* sender) { onRelive(sender); });
     board->addChild(reliveButton);
     return true;
 }

@@ -31,10 +31,8 @@ bool TimeOverPanel::init() {
     rankSprite = engine::Sprite::create(MEDALS[0]);
     rankSprite->setPosition(medalAt);
     addChild(rankSprite);
-    overButton = BattleWidgets::button(
-        "ui/jiesu.png", engine::Vec2(visible.width - 125, 50),
-        [this](engine::ControlButton* sender) { onOver(sender); },
-        BattleWidgets::PANEL_BUTTON_PRIORITY);
+    overButton = BattleWidgets::button("ui/jiesu.png", engine::Vec2(visible.width - 125, 50),
+                                       [this](engine::ControlButton* sender) { onOver(sender); });
     addChild(overButton);
     return true;
 }

@@ -32,9 +32,8 @@ bool Rename::init() {
     if (!background) background = engine::Sprite::create();
     background->setPosition(size.width / 2, size.height / 2);
     addChild(background);
-    // One step ahead of the mask: at equal priority the mask, registered first,
-    // would take every touch.
-    const int p = DialogParts::TOUCH_PRIORITY - 1;
+    // The mask's priority: made after it, the buttons and the field are asked first.
+    const int p = DialogParts::TOUCH_PRIORITY;
     DialogParts::addButton(background, "common/quxiao.png", engine::Vec2(170, 70), p,
                            [this] { onCancel(); });
     DialogParts::addButton(background, "common/queding.png", engine::Vec2(370, 70), p,

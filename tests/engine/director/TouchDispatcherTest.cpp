@@ -59,7 +59,9 @@ protected:
     }
 };
 
-TEST_F(TouchDispatcherTest, AsksInPriorityOrderThenRegistrationOrder) {
+// Among equal priorities the newest registration is asked first: a panel
+// stacked over another of its kind takes the touch meant for it.
+TEST_F(TouchDispatcherTest, AsksInPriorityOrderNewestFirstAmongEquals) {
     Recorder late("late", &log, false), zeroA("zeroA", &log, false), first("first", &log, false),
         zeroB("zeroB", &log, false);
     dispatcher.addTargetedHandler(&late, 5, false);
@@ -67,7 +69,44 @@ TEST_F(TouchDispatcherTest, AsksInPriorityOrderThenRegistrationOrder) {
     dispatcher.addTargetedHandler(&first, -129, false);
     dispatcher.addTargetedHandler(&zeroB, 0, false);
     dispatcher.touchBegan({1, 1});
-    EXPECT_EQ(log, (Log{"first:began", "zeroA:began", "zeroB:began", "late:began"}));
+    EXPECT_EQ(log, (Log{"first:began", "zeroB:began", "zeroA:began", "late:began"}));
+}
+
+TEST_F(TouchDispatcherTest, TopOfAStackOfSwallowersTakesTheTouch) {
+    struct Case {
+        const char* what;
+        bool reRegisterBottom;  // the covered one registers again (re-enters the stage)
+        Log expected;
+    };
+    const Case cases[] = {
+        {"newest on top", false, {"top:began", "top:ended"}},
+        {"re-registered becomes newest", true, {"bottom:began", "bottom:ended"}},
+    };
+    for (const Case& c : cases) {
+        Log seen;
+        TouchDispatcher d;
+        Recorder bottom("bottom", &seen), top("top", &seen);
+        d.addTargetedHandler(&bottom, -128, true);
+        d.addTargetedHandler(&top, -128, true);
+        if (c.reRegisterBottom) d.addTargetedHandler(&bottom, -128, true);
+        d.touchBegan({0, 0});
+        d.touchEnded({0, 0});
+        EXPECT_EQ(seen, c.expected) << c.what;
+    }
+}
+
+TEST_F(TouchDispatcherTest, HandlersAddedDuringADispatchStackInTheOrderAdded) {
+    Recorder opener("opener", &log, false), one("one", &log), two("two", &log);
+    opener.onBegan = [&] {
+        if (dispatcher.hasHandler(&one)) return;
+        dispatcher.addTargetedHandler(&one, -20, true);
+        dispatcher.addTargetedHandler(&two, -20, true);
+    };
+    dispatcher.addTargetedHandler(&opener, 0, false);
+    tap();
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (Log{"two:began", "two:ended"}));
 }
 
 TEST_F(TouchDispatcherTest, SwallowingClaimerStopsTheSearchNonSwallowingDoesNot) {

@@ -65,6 +65,29 @@ TEST_F(BattlePanelTest, SkillChoicePostsTheOfferOfTheTouchedButtonAndCloses) {
     panel->release();
 }
 
+// Two level-ups before a choice stack two panels with their buttons in the
+// same places: a tap picks the visible top panel's offer and closes only it.
+TEST_F(BattlePanelTest, StackedSkillChoicesServeTheTopPanelFirst) {
+    EventRecorder recorder({EVT_SKILL_SELECTED});
+    SkillSelect* covered = open<SkillSelect>();
+    SkillSelect* top = open<SkillSelect>();
+    covered->retain();
+    top->retain();
+    covered->setSkills({1, 2, 3});
+    top->setSkills({4, 5, 6});
+    tap(top->getChoiceButton(0));
+    ASSERT_EQ(recorder.count(EVT_SKILL_SELECTED), 1u);
+    EXPECT_EQ(recorder.last(EVT_SKILL_SELECTED)->args.getString("skillid"), "4");
+    EXPECT_FALSE(shown(top));
+    EXPECT_TRUE(shown(covered));
+    // The panel left behind takes the next tap.
+    tap(covered->getChoiceButton(2));
+    EXPECT_EQ(recorder.last(EVT_SKILL_SELECTED)->args.getString("skillid"), "3");
+    EXPECT_FALSE(shown(covered));
+    covered->release();
+    top->release();
+}
+
 TEST_F(BattlePanelTest, SkillChoiceHidesOffersOutsideTheSkillTable) {
     EventRecorder recorder({EVT_SKILL_SELECTED});
     SkillSelect* panel = open<SkillSelect>();
@@ -123,8 +146,8 @@ TEST_F(BattlePanelTest, QuitConfirmationCancelsOrLeavesOnceWhateverTheTaps) {
 
 TEST_F(BattlePanelTest, ResultLeavesOnceEvenAfterAQuitAlreadyStartedTheFade) {
     OverPanel* quit = open<OverPanel>();
-    TimeOverPanel* result = open<TimeOverPanel>();
     tap(quit->getConfirmButton());
+    TimeOverPanel* result = open<TimeOverPanel>();
     driver->advanceFrames(2);
     result->onOver(result->getOverButton());
     EXPECT_EQ(lobbiesBuilt, 1);

@@ -28,7 +28,7 @@ protected:
     }
     template <class T>
     T* open(T* dialog) {
-        lobby->addChild(dialog, 55);
+        lobby->addChild(dialog, T::Z_ORDER);
         driver->advanceFrames(1);
         return dialog;
     }
@@ -177,6 +177,21 @@ TEST_F(LobbyDialogTest, ATouchAnywhereClosesTheAward) {
     open(AwardPannel::create(1, 60));
     driver->tap(engine::Vec2(15, 15));
     EXPECT_FALSE(isOpen<AwardPannel>());
+}
+
+// Two awards credited in a row stack: each touch closes the one on top.
+TEST_F(LobbyDialogTest, StackedAwardsCloseTopFirst) {
+    AwardPannel* first = open(AwardPannel::create(1, 10));
+    AwardPannel* second = open(AwardPannel::create(1, 60));
+    first->retain();
+    second->retain();
+    driver->tap(engine::Vec2(480, 270));
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(first->getParent(), lobby);
+    driver->tap(engine::Vec2(15, 15));
+    EXPECT_EQ(first->getParent(), nullptr);
+    first->release();
+    second->release();
 }
 
 }  // namespace
