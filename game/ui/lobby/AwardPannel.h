@@ -6,7 +6,7 @@
 // the touch before any other dialog's buttons, so nothing behind it reacts.
 class AwardPannel : public engine::Layer {
 public:
-    static constexpr int Z_ORDER = 60;
+    static constexpr int Z_ORDER = 8;  // over the shop, under the tips
     // Below the shop's buttons (-21), so a tap meant to close cannot buy.
     static constexpr int MASK_PRIORITY = -22;
 

@@ -11,7 +11,7 @@ class ControlButton;
 // removes the overlay and leads to the award dialog.
 class PurchasePannel : public engine::Layer {
 public:
-    static constexpr int Z_ORDER = 55;
+    static constexpr int Z_ORDER = 7;  // under the tips
     static constexpr int BUTTON_PRIORITY = -21;
 
     static PurchasePannel* create();

@@ -12,7 +12,7 @@ class EditField;
 // pass the nickname filter; otherwise a tip says why and the dialog stays.
 class Rename : public engine::Layer, public engine::EditFieldListener {
 public:
-    static constexpr int Z_ORDER = 55;
+    static constexpr int Z_ORDER = 7;  // under the tips
     static constexpr int MAX_CHARACTERS = 12;
     static constexpr int MAX_WIDTH = 12;  // display width units kept when editing ends
     static constexpr const char* BLANK_TIP = "nickname can not be blank";

@@ -18,7 +18,7 @@ public:
     static constexpr const char* LAYOUT = "skillInfo.json";
     static constexpr int TOUCH_PRIORITY = -20;
     static constexpr int UI_TOUCH_PRIORITY = -21;
-    static constexpr int Z_ORDER = 50;
+    static constexpr int Z_ORDER = 6;  // under the tips
     static constexpr const char* MAX_TIP = "Max quantity reached";
     static constexpr const char* NO_DIAMONDS_TIP = "Insufficient Diamonds";
 

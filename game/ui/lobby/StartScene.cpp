@@ -193,7 +193,7 @@ void StartScene::addDecorations() {
             addChild(system, z);
         }
     }
-    if (MidTip* tip = MidTip::create()) addChild(tip, 10);
+    if (MidTip* tip = MidTip::create()) addChild(tip, TIP_Z_ORDER);
 }
 
 void StartScene::onEnter() {

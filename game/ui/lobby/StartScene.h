@@ -33,6 +33,9 @@ public:
     static constexpr const char* DIGITS = "shuzi.png";
     static constexpr const char* VIDEO_LOADING_TIP = "RewardedVideo is loading";
     static constexpr int TOUCH_PRIORITY = -10;
+    // The tip layer is above every dialog (their Z_ORDERs lie between the front
+    // particles and it), so a tip a dialog posts is seen over that dialog.
+    static constexpr int TIP_Z_ORDER = 10;
     static constexpr int FREE_BOX_DAILY = 10;
     static constexpr int VIDEO_DIAMONDS = 10;
     static constexpr float VIDEO_AWARD_DELAY = 3.0f;
