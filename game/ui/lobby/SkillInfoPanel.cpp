@@ -123,12 +123,11 @@ void SkillInfoPanel::rightBtn() {
 void SkillInfoPanel::skillInfoSureBtn() {
     AppCenter* profile = AppCenter::GetInstance();
     if (chosen_ == 0) {
-        // Nothing chosen: nothing bought, nothing reported.
-        removeFromParent();
-        return;
-    }
-    // Fragments and diamonds change together, so a refused grant costs nothing.
-    if (!profile->buySkillPiece(id_, chosen_, totalCost_)) {
+        // A purchase of nothing: it spends and grants nothing, and is reported as any other.
+        if (!profile->addDiamondCnt(0)) return;
+        profile->addSkillPiece(id_, 0);
+    } else if (!profile->buySkillPiece(id_, chosen_, totalCost_)) {
+        // Fragments and diamonds change together, so a refused grant costs nothing.
         engine::log("skill panel: %d fragments of skill %d for %d diamonds refused", chosen_, id_,
                     totalCost_);
         return;

@@ -149,19 +149,30 @@ TEST_F(SkillPageTest, BuyingSpendsDiamondsGrantsFragmentsAndReports) {
     EXPECT_EQ(events[0].partnerParameters.at("skill_lvl"), pieces);
 }
 
-TEST_F(SkillPageTest, ConfirmingNothingBuysAndReportsNothing) {
+// Confirming with nothing chosen is a purchase of nothing: accepted, free,
+// and reported like any other.
+TEST_F(SkillPageTest, ConfirmingNothingSpendsNothingAndStillReportsThePurchase) {
     openLobby();
     int id = lockedSkill();
     setDiamonds(50);
     int owned = profile()->getSkillPiece(id);
     SkillInfoPanel* panel = openPanel(id);
     panel->retain();
+    EventRecorder events{EVT_DIAMOND_CHANGED, EVT_SKILL_BOUGHT};
     panel->skillInfoSureBtn();
     EXPECT_EQ(panel->getParent(), nullptr);
     panel->release();
     EXPECT_EQ(profile()->getDiamondCnt(), 50);
     EXPECT_EQ(profile()->getSkillPiece(id), owned);
-    EXPECT_TRUE(engine::Attribution::instance().trackedEvents().empty());
+    EXPECT_EQ(events.count(EVT_DIAMOND_CHANGED), 1u);
+    ASSERT_EQ(events.count(EVT_SKILL_BOUGHT), 1u);
+    EXPECT_EQ(events.last(EVT_SKILL_BOUGHT)->args.getInt("id"), id);
+    const auto& tracked = engine::Attribution::instance().trackedEvents();
+    ASSERT_EQ(tracked.size(), 1u);
+    EXPECT_EQ(tracked[0].partnerParameters.at("skill"), std::to_string(id));
+    char pieces[32];
+    std::snprintf(pieces, sizeof pieces, "%d.000000", owned);
+    EXPECT_EQ(tracked[0].partnerParameters.at("skill_lvl"), pieces);
 }
 
 TEST_F(SkillPageTest, PanelOfAnUnlockedSkillOnlyDescribesIt) {
