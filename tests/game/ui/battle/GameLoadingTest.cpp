@@ -10,6 +10,8 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Sprite.h"
 #include "game/ui/battle/GameScene.h"
 #include "tests/game/ui/battle/BattleScreenFixture.h"
 
@@ -29,15 +31,13 @@ protected:
 TEST_F(GameLoadingTest, PlanHoldsEverySheetArmatureAndSoundOnceInLoadingOrder) {
     std::vector<std::string> files;
     std::set<std::string> unique;
-    for (const auto& group : GameLoading::loadPlan()) {
-        for (const auto& item : group) {
-            files.push_back(item.file);
-            unique.insert(item.file);
-            if (item.kind == Kind::SHEET || item.kind == Kind::ARMATURE_SHEET) {
-                // A sheet and its picture share the name.
-                EXPECT_EQ(item.file.substr(0, item.file.size() - 6),
-                          item.image.substr(0, item.image.size() - 4));
-            }
+    for (const auto& item : GameLoading::loadPlan()) {
+        files.push_back(item.file);
+        unique.insert(item.file);
+        if (item.kind == Kind::SHEET || item.kind == Kind::ARMATURE_SHEET) {
+            // A sheet and its picture share the name.
+            EXPECT_EQ(item.file.substr(0, item.file.size() - 6),
+                      item.image.substr(0, item.image.size() - 4));
         }
     }
     EXPECT_EQ(unique.size(), files.size());
@@ -57,30 +57,46 @@ TEST_F(GameLoadingTest, LobbyMusicIsPausedWhileTheScreenIsShown) {
     audio.playBackgroundMusic("sound/bg.mp3", true);
     if (!audio.isBackgroundMusicPlaying()) GTEST_SKIP() << "no sound device or no lobby music";
     run<GameLoading>(GameLoading::scene());
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    driver->advanceFrames(10);
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    // Silent until the battle screen starts its own music.
+    for (int frame = 0; frame < 30 && !battleRunning(); ++frame) {
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << "frame " << frame;
+        driver->advanceFrames(1);
+    }
+    EXPECT_TRUE(battleRunning());
     audio.stopBackgroundMusic();
 }
 
-TEST_F(GameLoadingTest, BattleIsBuiltOnlyAfterTheWholePass) {
+TEST_F(GameLoadingTest, ShowsOnlyItsPicture) {
+    GameLoading* loading = run<GameLoading>(GameLoading::scene());
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->getChildren().size(), 1u);
+    auto* picture = dynamic_cast<engine::Sprite*>(loading->getChildren().front());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->getTexture(), nullptr);
+    EXPECT_EQ(picture->getTexture()->name(), "ui/loading.jpg");
+}
+
+// Shown, then 0.16 s later everything loads in one frame and the 0.3 s fade to
+// the battle starts in that same frame.
+TEST_F(GameLoadingTest, EverythingLoadsInOneFrameThenTheBattleFadesIn) {
     GameLoading* loading = run<GameLoading>(GameLoading::scene());
     ASSERT_NE(loading, nullptr);
     loading->retain();
-    float last = 0;
+    engine::Director& director = engine::Director::instance();
     int frames = 0;
     while (!loading->isFinished() && frames < 100) {
-        EXPECT_FALSE(battleRunning()) << "frame " << frames;
+        EXPECT_FALSE(director.isInTransition()) << "frame " << frames;
         driver->advanceFrames(1);
         ++frames;
-        EXPECT_GE(loading->getProgress(), last);
-        last = loading->getProgress();
     }
     EXPECT_TRUE(loading->isFinished());
-    EXPECT_FLOAT_EQ(loading->getProgress(), 1.0f);
-    // The first group waits 0.16 s; then one group a frame.
-    EXPECT_GE(frames, 5 + int(GameLoading::loadPlan().size()) - 1);
-    driver->advanceSeconds(0.5);
+    // 0.16 s of 1/30 s frames.
+    EXPECT_EQ(frames, 5);
+    EXPECT_FALSE(battleRunning());
+    driver->advanceFrames(1);
+    EXPECT_TRUE(director.isInTransition());
+    driver->advanceSeconds(GameLoading::FADE_SECONDS + 0.1);
+    EXPECT_FALSE(director.isInTransition());
     EXPECT_TRUE(battleRunning());
     loading->release();
 }
@@ -91,16 +107,13 @@ TEST_F(GameLoadingTest, GeneratedArtIsInTheCachesBeforeTheBattleStarts) {
     GameLoading* loading = run<GameLoading>(GameLoading::scene());
     ASSERT_NE(loading, nullptr);
     driver->advanceSeconds(1.5);
-    for (const auto& group : GameLoading::loadPlan()) {
-        for (const auto& item : group) {
-            if (item.kind == Kind::SHEET) {
-                EXPECT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(item.file))
-                    << item.file;
-            }
-            if (item.kind == Kind::ARMATURE_FILE) {
-                EXPECT_GT(engine::ArmatureLibrary::instance().registrationCount(item.file), 0)
-                    << item.file;
-            }
+    for (const auto& item : GameLoading::loadPlan()) {
+        if (item.kind == Kind::SHEET) {
+            EXPECT_TRUE(engine::SpriteFrameCache::instance().isSheetLoaded(item.file)) << item.file;
+        }
+        if (item.kind == Kind::ARMATURE_FILE) {
+            EXPECT_GT(engine::ArmatureLibrary::instance().registrationCount(item.file), 0)
+                << item.file;
         }
     }
 }
