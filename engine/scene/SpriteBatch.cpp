@@ -34,9 +34,11 @@ void SpriteBatch::addChild(Node* child, int localZOrder, int tag) {
     if (child && (!sprite || sprite->getTexture() != texture_)) {
         // Missing art on both sides is already reported where it was looked up.
         bool bothMissing = sprite && isMissingArt(sprite->getTexture()) && isMissingArt(texture_);
-        if (!bothMissing)
+        if (!bothMissing && !reportedStray_) {
+            reportedStray_ = true;  // once per batch: one cause often adds thousands
             log("SpriteBatch: child is not a sprite of \"%s\"; it breaks the batch",
                 texture_ ? texture_->name().c_str() : "");
+        }
     }
     Node::addChild(child, localZOrder, tag);
 }

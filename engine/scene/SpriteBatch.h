@@ -11,7 +11,8 @@ class Texture;
 // A parent for sprites that all use one texture; its subtree is emitted as
 // one contiguous run of quads of that texture, which backends submit in one
 // call. A child that is not a Sprite on the batch texture is still added (so
-// callers holding it stay safe) but logs an error: it would break the run.
+// callers holding it stay safe) but logs an error, once per batch: it would
+// break the run.
 class SpriteBatch : public Node {
 public:
     static SpriteBatch* create(const std::string& filename);  // through the texture cache
@@ -28,6 +29,7 @@ protected:
 
 private:
     Texture* texture_ = nullptr;  // retained
+    bool reportedStray_ = false;
 };
 
 }  // namespace engine

@@ -136,6 +136,12 @@ TEST_F(SpriteTest, BatchReportsAChildOfAnotherTexture) {
     batch->addChild(Sprite::createWithTexture(other_));
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(batch->getChildrenCount(), 2u);  // kept, so holders stay valid
+    // Said once per batch, however many strays follow (a whole arena built
+    // before its sheets are loaded adds thousands).
+    for (int i = 0; i < 50; ++i) batch->addChild(Sprite::create());
+    EXPECT_EQ(lines.size(), 1u);
+    engine::SpriteBatch::createWithTexture(sheet_)->addChild(engine::Node::create());
+    EXPECT_EQ(lines.size(), 2u);
 }
 
 TEST_F(SpriteTest, BatchIsQuietOnlyWhenArtIsMissingOnBothSides) {
