@@ -183,8 +183,11 @@ int lockProfile(const CommandLine& options, std::unique_ptr<engine::ProfileLock>
         case engine::ProfileLock::Result::Unavailable:
             break;
     }
-    // The store then says itself whether the profile can be kept.
-    std::fprintf(stderr, "brawler: cannot lock the profile %s (%s)\n", path.c_str(), why.c_str());
+    // Mostly the store cannot use the file either (a folder that cannot be written), and then
+    // it has said so itself, once; the lock's own line is for a profile that is kept unlocked.
+    if (engine::KeyValueStore::shared().isPersistent())
+        std::fprintf(stderr, "brawler: cannot lock the profile %s (%s)\n", path.c_str(),
+                     why.c_str());
     return 0;
 }
 

@@ -2,7 +2,10 @@
 // messages, and where the profile and the resources come from.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -141,6 +144,36 @@ TEST_F(BrawlerProcessTest, ASecondProcessOnOneProfileIsRefused) {
     std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_TRUE(fs::exists(profile));
+}
+
+// A profile that cannot be written where it lives is one cause, said in one
+// line; the run goes on with a profile kept nowhere.
+TEST_F(BrawlerProcessTest, AnUnwritableProfileFolderIsOneLine) {
+    struct Case {
+        const char* name;
+        bool plainFile;  // a file where the folder should be, else a read-only folder
+    };
+    for (const Case& c : {Case{"the folder is a file", true}, Case{"a read-only folder", false}}) {
+        // Permissions keep out nobody who may write anywhere.
+        if (!c.plainFile && geteuid() == 0) continue;
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / (c.plainFile ? "plain-file" : "read-only");
+        if (c.plainFile) {
+            std::ofstream(folder) << "not a folder";
+        } else {
+            fs::create_directory(folder);
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        const std::string profile = (folder / "p.sqlite").string();
+        int code = -1;
+        std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
+        EXPECT_EQ(code, 0) << out;
+        std::vector<std::string> said;
+        for (const std::string& line : linesOf(out))
+            if (line.find(profile) != std::string::npos) said.push_back(line);
+        EXPECT_EQ(said.size(), 1u) << out;
+        if (!c.plainFile) fs::permissions(folder, fs::perms::owner_all);
+    }
 }
 
 TEST_F(BrawlerProcessTest, MemoryProfileKeepsNothingAndSaysNothingAboutIt) {
