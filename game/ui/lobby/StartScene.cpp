@@ -11,6 +11,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/DigitLabel.h"
 #include "engine/scene/ParticleSystem.h"
@@ -319,8 +320,19 @@ void StartScene::sendVideoAward() {
     EventArgs args;
     args.setString("diamondCount", std::to_string(VIDEO_DIAMONDS));
     AppEvent::GetInstance()->DispatchEvent(EVT_DIAMOND_AWARD, &args);
-    store().setInt(key, n + 1);
+    saveDailyCount(key, n + 1);
     setFreeBoxCount(n + 1);
+}
+
+bool StartScene::saveDailyCount(const std::string& key, int value) {
+    if (store().setInt(key, value)) return true;
+    if (!dailyCountsUnsaved_)
+        engine::log(
+            "lobby: the profile cannot keep today's counts (%s); no advertisement is asked "
+            "for until the lobby is entered again",
+            key.c_str());
+    dailyCountsUnsaved_ = true;
+    return false;
 }
 
 void StartScene::showDiamondAnim(EventArgs*) {
@@ -342,14 +354,14 @@ void StartScene::judgeInterstitialAdTime() {
     int today = AppCenter::getCurrentTimeDay();
     std::string key = timedInterstitialKey(today);
     int c = store().getInt(key, 0);
-    if (profile->adShowing ||
+    if (dailyCountsUnsaved_ || profile->adShowing ||
         profile->runTime - profile->lastInterstitialClose <= INTERSTITIAL_GAP ||
         c > TIMED_INTERSTITIALS_DAILY - 1)
         return;
-    if (store().getInt(LAST_INTERSTITIAL_DAY, 0) < today)
-        store().setInt(LAST_INTERSTITIAL_DAY, today);
-    store().setInt(key, c + 1);
-    AppCenter::showAd(2);
+    if (store().getInt(LAST_INTERSTITIAL_DAY, 0) < today &&
+        !saveDailyCount(LAST_INTERSTITIAL_DAY, today))
+        return;
+    if (saveDailyCount(key, c + 1)) AppCenter::showAd(2);
 }
 
 void StartScene::judgeInterstitialAd() {
@@ -357,11 +369,10 @@ void StartScene::judgeInterstitialAd() {
     int today = AppCenter::getCurrentTimeDay();
     std::string key = entryCountKey(today);
     int b = store().getInt(key, 0);
-    store().setInt(key, b + 1);
-    if (profile->adShowing || store().getInt(LAST_INTERSTITIAL_DAY, 0) == today || b + 1 <= 2)
+    if (!saveDailyCount(key, b + 1) || profile->adShowing ||
+        store().getInt(LAST_INTERSTITIAL_DAY, 0) == today || b + 1 <= 2)
         return;
-    store().setInt(LAST_INTERSTITIAL_DAY, today);
-    AppCenter::showAd(2);
+    if (saveDailyCount(LAST_INTERSTITIAL_DAY, today)) AppCenter::showAd(2);
 }
 
 void StartScene::setName() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/scene/Layer.h"
 #include "game/app/BattleType.h"
@@ -114,6 +115,10 @@ private:
     void removeListeners();
     void onWidget(const char* name, void (StartScene::*handler)());
     void setFreeBoxCount(int awarded);
+    // Stores one of the day's counts; a failure is said once per visit, and
+    // from then on no advertisement is asked for, as its daily limits cannot
+    // be kept.
+    bool saveDailyCount(const std::string& key, int value);
     // Adds what the host's answers left pending and shows the award dialog.
     void creditPendingDiamonds();
     bool isTap() const { return !tabs_.hasSwiped(); }
@@ -131,4 +136,5 @@ private:
     SkillPage skillPage_;
     TalentPage talentPage_;
     bool enterTransitionPending_ = false;
+    bool dailyCountsUnsaved_ = false;
 };

@@ -17,3 +17,13 @@ inline void refuseWritesOf(const std::string& path, const std::string& key) {
     }
     sqlite3_close(db);
 }
+
+// Undoes refuseWritesOf.
+inline void allowWritesAgain(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const char* sql :
+         {"DROP TRIGGER IF EXISTS refuse_INSERT", "DROP TRIGGER IF EXISTS refuse_UPDATE"})
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}

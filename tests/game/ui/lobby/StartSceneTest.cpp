@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/host/Attribution.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/scene/DigitLabel.h"
 #include "engine/scene/TextLabel.h"
 #include "game/ui/battle/GameLoading.h"
 #include "game/ui/lobby/AwardPannel.h"
+#include "tests/engine/storage/StoreFaults.h"
+#include "tests/game/data/LogCapture.h"
 #include "tests/game/ui/lobby/LobbyFixture.h"
 #include "tests/support/ScopedJavaBackend.h"
 
@@ -261,6 +266,49 @@ TEST_F(InterstitialTest, EntryRuleDoesNotFireAfterTheTimedOneToday) {
     openLobby();
     driver->advanceFrames(2);
     EXPECT_EQ(shown, 0);
+}
+
+// A day's count the profile cannot save is said once, and no advertisement is
+// asked for whose daily limit could not be kept (else the timed rule asks on
+// every frame).
+TEST_F(InterstitialTest, ACountThatCannotBeSavedIsSaidOnceAndAsksForNothing) {
+    struct Case {
+        const char* name;
+        std::string refused;
+        int entriesBefore;  // lobby entries already counted today
+    };
+    const Case cases[] = {
+        {"timed count", StartScene::timedInterstitialKey(today()), 0},
+        {"entry count on the third entry", StartScene::entryCountKey(today()), 2},
+        {"the day of the last interstitial", StartScene::LAST_INTERSTITIAL_DAY, 2},
+    };
+    const std::string path = store().path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().setInt(StartScene::entryCountKey(today()), c.entriesBefore);
+        store().setInt(StartScene::timedInterstitialKey(today()), 0);
+        store().setInt(StartScene::LAST_INTERSTITIAL_DAY, 0);
+        shown = 0;
+        refuseWritesOf(path, c.refused);
+        {
+            LogCapture log;
+            profile()->runTime = 400;
+            openLobby();
+            driver->advanceFrames(20);
+            EXPECT_EQ(shown, 0);
+            // The free box still pays a watched video.
+            int diamonds = profile()->getDiamondCnt();
+            lobby->sendVideoAward();
+            EXPECT_EQ(profile()->getDiamondCnt(), diamonds + StartScene::VIDEO_DIAMONDS);
+            auto said = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+                return l.rfind("lobby: ", 0) == 0;
+            });
+            EXPECT_EQ(said, 1);
+        }
+        allowWritesAgain(path);
+        driver->runScene(engine::Scene::create());
+        driver->advanceFrames(2);
+    }
 }
 
 TEST_F(StartSceneTest, ListenersLiveExactlyWhileOnStage) {
