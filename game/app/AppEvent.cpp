@@ -3,8 +3,11 @@
 #include <vector>
 
 AppEvent* AppEvent::GetInstance() {
-    static AppEvent instance;
-    return &instance;
+    // Never destroyed: nodes still in the scene tree when the process exits
+    // (the Director is a static too, made in any order) remove their listeners
+    // during static destruction, and must find the bus alive then.
+    static AppEvent* const instance = new AppEvent();
+    return instance;
 }
 
 AppEvent::AppEvent() : listeners_(new std::multimap<int, Listener*>) {}

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/battle/arena/GameLayer.h"
 #include "tests/game/support/EventRecorder.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -281,6 +289,35 @@ TEST(EventArgsTest, MissingKeysReadAsZeroAndEmpty) {
     EXPECT_EQ(args.getInt("diamondCount"), 10);
     args.setInt("diamondCount", 20);
     EXPECT_EQ(args.getInt("diamondCount"), 20) << "setting again overwrites";
+}
+
+}  // namespace
+
+namespace {
+
+// Builds an arena on the running scene and leaves with exit(), as an error
+// handler would, without the shutdown path: the scene tree is torn down by the
+// Director's static destructor, and the arena's listeners leave the bus then.
+[[noreturn]] void exitWithAnArenaOnStage() {
+    engine::Director::instance();  // made before the bus, so destroyed after it would be
+    engine::KeyValueStore::setSharedPath(engine::KeyValueStore::IN_MEMORY);
+    engine::FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+    engine::HeadlessDriver driver;
+    engine::Scene* scene = engine::Scene::create();
+    GameLayer* arena = GameLayer::create();
+    if (!arena) std::_Exit(3);
+    scene->addChild(arena);
+    driver.runScene(scene);
+    driver.advanceFrames(3);
+    if (AppEvent::GetInstance()->listenerCount(EVT_MOVE_DIR) == 0) std::_Exit(4);
+    std::exit(0);
+}
+
+TEST(AppEventDeathTest, BusOutlivesTheSceneTreeWhenTheProcessExits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Freed memory filled with garbage, so a use after free shows as a crash.
+    testutil::ScopedEnv perturb("MALLOC_PERTURB_", "165");
+    EXPECT_EXIT(exitWithAnArenaOnStage(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
