@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/arena/Standings.h"
 #include "game/battle/arena/WorldHash.h"
 #include "game/battle/fighters/Player.h"
 #include "game/data/AppCenter.h"
-#include "game/ui/battle/GameScene.h"
 
 namespace {
 
@@ -66,21 +66,14 @@ std::string padded(const std::string& name, int columns) {
 
 BattleReport BattleReport::of(const GameLayer& arena) {
     BattleReport r;
-    std::vector<RankData> rows;
-    for (int i = FIGHTER_COUNT - 1; i >= 0; --i) {
-        const PlayerBase* f = arena.fighters[i];
-        if (f) rows.push_back({f->getName(), f->weight, i, f->getGroup()});
-    }
     int place = 0;
-    for (const RankData& row : GameScene::rankOrder(rows)) {
+    for (const RankData& row : Standings::ranking(arena)) {
         const PlayerBase* f = arena.fighters[row.index];
         r.board.push_back({++place, row.name, row.group, row.score, f->killCnt, f->assistCnt,
                            f->deathCnt, row.index == 0});
     }
-    std::array<int, 3> sums{};
-    for (const PlayerBase* f : arena.fighters)
-        if (f) sums[unsigned(f->getGroup()) % 3] += f->weight;
-    std::array<int, 3> places = GameScene::groupPlaces(sums);
+    std::array<int, 3> sums = Standings::groupSums(arena);
+    std::array<int, 3> places = Standings::groupPlaces(sums);
     r.teams.resize(3);
     for (int g = 0; g < 3; ++g) r.teams[places[g]] = {places[g] + 1, g, sums[g]};
     if (arena.hero) r.heroTeamPlace = places[unsigned(arena.hero->getGroup()) % 3] + 1;

@@ -5,11 +5,35 @@
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppEvent.h"
+#include "game/app/Listener.h"
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/arena/Standings.h"
 #include "game/battle/arena/WorldHash.h"
 #include "game/battle/fighters/HeroAutopilot.h"
 #include "game/battle/fighters/Player.h"
 #include "game/data/AppCenter.h"
+
+// The battle screen's whole-second leaderboard step, without the board: on
+// the bus while the runner lives.
+class MatchRunner::StandingsTick : public engine::RefCounted {
+public:
+    explicit StandingsTick(GameLayer& arena)
+        : arena_(arena), listener_(this, &StandingsTick::timeUpdateEvt) {
+        Standings::update(arena_, leaderIndex);  // as the screen does when it is built
+        AppEvent::GetInstance()->AddEventListener(EVT_TIME_UPDATE, &listener_);
+    }
+    ~StandingsTick() override {
+        AppEvent::GetInstance()->RemoveEventListener(EVT_TIME_UPDATE, &listener_);
+    }
+    void timeUpdateEvt(EventArgs*) { Standings::update(arena_, leaderIndex); }
+
+    int32_t leaderIndex = -1;
+
+private:
+    GameLayer& arena_;
+    Listener listener_;
+};
 
 MatchRunner::MatchRunner(const Setup& setup) {
     AppCenter* profile = AppCenter::GetInstance();  // seeds from the clock when first made
@@ -24,12 +48,14 @@ MatchRunner::MatchRunner(const Setup& setup) {
     arena_ = GameLayer::create();
     arena_->retain();
     scene_->addChild(arena_);
+    standings_ = std::make_unique<StandingsTick>(*arena_);
     driver_->runScene(scene_);
     autopilot_ = std::make_unique<HeroAutopilot>(arena_->hero);
 }
 
 MatchRunner::~MatchRunner() {
     autopilot_.reset();
+    standings_.reset();
     arena_->release();
     scene_->release();
     if (engine::Director* director = engine::Director::current())
@@ -67,6 +93,10 @@ MatchRunner::Summary MatchRunner::summary() const {
     }
     s.heroRevives = autopilot_->revivesRequested();
     return s;
+}
+
+int MatchRunner::leaderIndex() const {
+    return standings_->leaderIndex;
 }
 
 std::uint64_t MatchRunner::hash() const {

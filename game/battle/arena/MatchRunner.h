@@ -15,10 +15,12 @@ class HeroAutopilot;
 
 // Plays one match headless with nobody at the controls: an arena in a scene
 // of its own, the hero driven by HeroAutopilot through the player's input
-// events, frames of 1/30 s. Used by the headless main job, the whole-match
-// tests and the benchmark. No battle screen runs, so no leaderboard moves
-// the arena's leader: the computer fighters hunt the hero all match. (With
-// the battle screen, drive its arena with HeroAutopilot directly.)
+// events, frames of 1/30 s. Used by the whole-match tests and the benchmark.
+// No battle screen runs; the runner plays its rules that reach the arena
+// itself: the standings step once before the first frame and on every whole
+// clock second (EVT_TIME_UPDATE), so the leader the computer fighters chase
+// follows the leaderboard as in the player's match. (With the battle
+// screen, drive its arena with HeroAutopilot directly.)
 //
 // Before constructing: the Director has no running scene (or one that may be
 // replaced), the resource root is set, and the profile store is usable. The
@@ -62,12 +64,17 @@ public:
     Summary summary() const;
     // WorldHash of the arena as it is now.
     std::uint64_t hash() const;
+    // The fighter index the standings last made the leader.
+    int leaderIndex() const;
 
 private:
+    class StandingsTick;
+
     std::unique_ptr<engine::HeadlessDriver> driver_;
     engine::Scene* scene_ = nullptr;  // retained
     GameLayer* arena_ = nullptr;      // retained
     std::unique_ptr<HeroAutopilot> autopilot_;
+    std::unique_ptr<StandingsTick> standings_;
     int frame_ = 0;
     bool visitBefore_ = true;  // the Director's setting, given back at the end
 };

@@ -1,7 +1,6 @@
 #include "game/ui/battle/GameScene.h"
 
 #include <cstdio>
-#include <queue>
 
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -391,36 +390,15 @@ void GameScene::showClock(int secs) {
 
 void GameScene::timeUpdateEvt(EventArgs* args) {
     if (args) showClock(int(args->getFloat("time")));
-    fillBoard();
-    arena->becomeFirst(leaderIndex);
+    // The arena's standings move the leader; the board shows the same ranking.
+    fillBoard(Standings::update(*arena, leaderIndex));
     placeLeaderPointer();
     renderBoard();
 }
 
-std::vector<RankData> GameScene::rankOrder(const std::vector<RankData>& rows) {
-    std::priority_queue<RankData, std::vector<RankData>, CompareRank> queue;
-    for (const RankData& row : rows) queue.push(row);
-    std::vector<RankData> order;
-    while (!queue.empty()) {
-        order.push_back(queue.top());
-        queue.pop();
-    }
-    return order;
-}
-
-void GameScene::fillBoard() {
-    std::vector<RankData> rows;
-    for (int i = FIGHTER_COUNT - 1; i >= 0; --i) {
-        const PlayerBase* f = arena->fighters[i];
-        if (f) rows.push_back({f->getName(), f->weight, i, f->getGroup()});
-    }
-    std::vector<RankData> order = rankOrder(rows);
+void GameScene::fillBoard(const std::vector<RankData>& order) {
     for (int r = 0; r < int(order.size()) && r < BOARD_ROWS - 1; ++r) {
         const RankData& row = order[r];
-        if (r == 0 && row.index != leaderIndex) {
-            leaderIndex = row.index;
-            arena->becomeFirst(leaderIndex);
-        }
         engine::Color3B color = GROUP_COLORS[(unsigned(row.group)) % 3];
         std::vector<int> targets = {r};
         if (row.index == HERO_INDEX) {
@@ -469,16 +447,6 @@ void GameScene::renderBoard() {
         engine::Rect(0, 0, texture->contentSize().width, texture->contentSize().height));
 }
 
-std::array<int, 3> GameScene::groupPlaces(const std::array<int, 3>& sums) {
-    std::array<int, 3> places{};
-    for (int g = 0; g < 3; ++g) {
-        for (int other = 0; other < 3; ++other) {
-            if (sums[other] > sums[g] || (sums[other] == sums[g] && other < g)) ++places[g];
-        }
-    }
-    return places;
-}
-
 void GameScene::closeMatchPanels() {
     std::vector<engine::Node*> open;
     for (engine::Node* child : getChildren()) {
@@ -493,11 +461,8 @@ void GameScene::timeUpEvt(EventArgs*) {
     // The match is over: a revive, a skill choice or a quit confirmation left open would
     // show under the result and take touches meant for it.
     closeMatchPanels();
-    std::array<int, 3> sums{};
-    for (const PlayerBase* f : arena->fighters) {
-        if (f) sums[unsigned(f->getGroup()) % 3] += f->weight;
-    }
+    std::array<int, 3> places = Standings::groupPlaces(Standings::groupSums(*arena));
     TimeOverPanel* panel = TimeOverPanel::create();
     addChild(panel);
-    panel->setRanking(groupPlaces(sums)[unsigned(arena->hero->getGroup()) % 3]);
+    panel->setRanking(places[unsigned(arena->hero->getGroup()) % 3]);
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "game/battle/arena/Standings.h"
 
 namespace engine {
 class ControlButton;
@@ -22,19 +23,6 @@ class EventArgs;
 class GameLayer;
 class Listener;
 class TouchPad;
-
-// One leaderboard row: a fighter's name, weight (the score), index and group.
-struct RankData {
-    std::string name;
-    int32_t score = 0;
-    int32_t index = 0;
-    int32_t group = 0;
-};
-
-// Orders rows by score only, so a priority queue pops the heaviest first.
-struct CompareRank {
-    bool operator()(const RankData& a, const RankData& b) const { return a.score < b.score; }
-};
 
 // Leaderboard text colour by the fighter's group.
 inline constexpr engine::Color3B GROUP_COLORS[3] = {{40, 240, 87}, {225, 137, 51}, {134, 0, 225}};
@@ -79,13 +67,7 @@ public:
     void assistCntEvt(EventArgs* args);
     void deathCntEvt(EventArgs* args);
 
-    // --- the rules, as plain functions --------------------------------------
-    // The nine rows in leaderboard order: the binary-heap priority queue
-    // filled from `rows` in the given order, popped to the end.
-    static std::vector<RankData> rankOrder(const std::vector<RankData>& rows);
-    // Place 0..2 of each group: the higher weight sum first, the lower group
-    // number first on equal sums.
-    static std::array<int, 3> groupPlaces(const std::array<int, 3>& sums);
+    // --- the rules, as plain functions (the ranking is Standings') ----------
     // Where the leader pointer sits for the unit direction d from the hero to
     // the leader, on a screen of `visible` size.
     static engine::Vec2 leaderPointerPosition(engine::Vec2 d, engine::Size visible);
@@ -130,7 +112,7 @@ private:
     void addClock(engine::Size visible);
     void addBoard(engine::Size visible);
     void showClock(int secs);
-    void fillBoard();
+    void fillBoard(const std::vector<RankData>& order);
     void placeLeaderPointer();
     void renderBoard();
     void setIcon(engine::Sprite* icon, const char* image);

@@ -147,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(FiveSeedsEach, WholeMatch,
                                            MatchCase{BATTLE_MULTI, 4}, MatchCase{BATTLE_MULTI, 5}),
                          caseName);
 
+// The runner plays the leaderboard's rules: the leader is the top row from
+// before the first frame, and follows the weights on every whole clock second.
+TEST_F(WholeMatch, TheLeaderFollowsTheLeaderboardAsInThePlayersMatch) {
+    MatchRunner match({BATTLE_SINGLE, 3});
+    GameLayer* arena = match.arena();
+    EXPECT_EQ(arena->leader, arena->fighters[8]) << "all weights tie: the highest index leads";
+    EXPECT_EQ(match.leaderIndex(), 8);
+    match.run(30);  // the first whole second falls in frame 34
+    EXPECT_EQ(arena->leader, arena->fighters[8]);
+    for (PlayerBase* f : arena->fighters) f->weight = 100;
+    arena->fighters[4]->weight = 500;
+    match.run(5);
+    EXPECT_EQ(arena->leader, arena->fighters[4]);
+    EXPECT_EQ(match.leaderIndex(), 4);
+    EXPECT_TRUE(arena->fighters[4]->bossIcon->isVisible());
+}
+
 TEST_F(WholeMatch, DifferentSeedsPlayDifferentMatches) {
     std::vector<std::uint64_t> runs[2];
     for (long seed : {11L, 12L}) {

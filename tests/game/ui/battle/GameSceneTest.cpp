@@ -120,16 +120,6 @@ TEST_F(GameSceneTest, BoardRowsFollowWeightWithTheHeroRepeatedInTheLastRow) {
     EXPECT_EQ(screen->getHeroRankLabel()->getString(), "6");
 }
 
-TEST_F(GameSceneTest, TiedRowsComeOutInHeapOrderHighestIndexFirstAtTheTop) {
-    std::vector<RankData> rows;
-    for (int i = 8; i >= 0; --i) rows.push_back({"f" + std::to_string(i), 100, i, i % 3});
-    std::vector<RankData> order = GameScene::rankOrder(rows);
-    ASSERT_EQ(order.size(), 9u);
-    EXPECT_EQ(order.front().index, 8);
-    rows[3].score = 150;  // fighter 5 alone on top
-    EXPECT_EQ(GameScene::rankOrder(rows).front().index, 5);
-}
-
 TEST_F(GameSceneTest, LeaderPointerShowsOnlyForAHeavyLeaderOtherThanTheHero) {
     engine::Size visible = BattleWidgets::visible();
     arena->hero->setPosition(1000, 1000);
@@ -163,15 +153,6 @@ TEST_F(GameSceneTest, LeaderPointerGeometryFollowsTheDirection) {
         EXPECT_NEAR(at.x, c.at.x, 1e-3) << c.d.x << "," << c.d.y;
         EXPECT_NEAR(at.y, c.at.y, 1e-3) << c.d.x << "," << c.d.y;
     }
-}
-
-TEST_F(GameSceneTest, GroupPlacesRankSumsWithTheLowerGroupFirstOnTies) {
-    struct Case {
-        std::array<int, 3> sums, places;
-    };
-    for (Case c : {Case{{10, 10, 0}, {0, 1, 2}}, Case{{0, 0, 0}, {0, 1, 2}},
-                   Case{{1, 5, 9}, {2, 1, 0}}, Case{{5, 9, 5}, {1, 0, 2}}})
-        EXPECT_EQ(GameScene::groupPlaces(c.sums), c.places) << c.sums[0] << c.sums[1] << c.sums[2];
 }
 
 TEST_F(GameSceneTest, TimeUpOpensTheResultWithTheHeroTeamsPlace) {
