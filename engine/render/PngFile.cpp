@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AtomicFile.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,19 @@ bool PngFile::write(SDL_Surface* surface, const std::string& path, std::string& 
         return false;
     }
     return AtomicFile::write(path, bytes.data(), bytes.size(), why);
+}
+
+bool PngFile::write(const Image& image, const std::string& path, std::string& why) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                        image.width, image.height, 32,
+                                                        image.stride(), SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        why = SDL_GetError();
+        return false;
+    }
+    bool ok = write(s, path, why);
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 }  // namespace engine

@@ -89,6 +89,11 @@ const Flag FLAGS[] = {
     {"--trace-input", "a file name", text(&CommandLine::traceInput)},
     {"--window", "WxH, each side 64..16384 pixels",
      [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
+    {"--renderer", "sdl or gl",
+     [](CommandLine& c, const char* v) {
+         c.renderer = v;
+         return c.renderer == "sdl" || c.renderer == "gl";
+     }},
     {"--speed", "a whole number 1..1000",
      [](CommandLine& c, const char* v) {
          long s = 0;
@@ -145,6 +150,9 @@ const char* CommandLine::usage() {
            "  --window WxH           window size in pixels (default 960x540)\n"
            "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
            "  --speed N              game frames per presented frame (default 1)\n"
+           "  --renderer sdl|gl      draw with SDL's renderer (default) or with the OpenGL ES\n"
+           "                         2.0 renderer of the phone library (a GLES 2 window; for\n"
+           "                         --screenshot an EGL context without a display)\n"
            "  --demo                 show the engine demo scene\n"
            "  --screen NAME          first screen: title (default), lobby, skills, talents,\n"
            "                         skill-info, rename, shop or award; skill-info-tip and\n"

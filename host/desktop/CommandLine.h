@@ -25,8 +25,9 @@ struct CommandLine {
     std::string replay;      // recording to play back
     std::string traceInput;  // file the window host logs its input to (tests)
     int windowWidth = 960, windowHeight = 540;
-    int speed = 1;      // game frames per presented frame
-    std::string error;  // set when the arguments were refused
+    std::string renderer = "sdl";  // sdl | gl
+    int speed = 1;                 // game frames per presented frame
+    std::string error;             // set when the arguments were refused
 
     static CommandLine parse(int argc, const char* const* argv);
     static const char* usage();

@@ -12,6 +12,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/DesktopTextInput.h"
+#include "host/desktop/GlWindowRenderer.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
 
@@ -30,14 +31,24 @@ bool DesktopWindow::open(const Settings& settings) {
     settings_ = settings;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.gl) {
+        GlWindowRenderer::requestContext();
+        flags |= SDL_WINDOW_OPENGL;
+    }
     window_ = SDL_CreateWindow("Brawler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings.width, settings.height, flags);
     if (!window_) {
         engine::log("desktop: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    renderer_ = std::make_unique<engine::WindowRenderer>(window_);
-    if (!renderer_->valid()) return false;
+    if (settings.gl) {
+        renderer_ = GlWindowRenderer::create(window_);
+        if (!renderer_) return false;
+    } else {
+        auto sdl = std::make_unique<engine::WindowRenderer>(window_);
+        if (!sdl->valid()) return false;
+        renderer_ = std::move(sdl);
+    }
     gate_ = std::make_unique<PresentGate>(*renderer_);
     updateFrameSize();
     DesktopTextInput::install();

@@ -11,7 +11,7 @@ struct SDL_Window;
 union SDL_Event;
 namespace engine {
 class Application;
-class WindowRenderer;
+class Renderer;
 }  // namespace engine
 class PresentGate;
 class InputTrace;
@@ -27,6 +27,7 @@ public:
         bool fullscreen = false;
         int speed = 1;
         long frames = -1;  // stop after this many game frames; -1 = until closed
+        bool gl = false;   // draw with the GLES 2.0 renderer instead of SDL's
     };
 
     DesktopWindow();
@@ -73,7 +74,7 @@ private:
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::WindowRenderer> renderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<PresentGate> gate_;
     engine::VirtualPad pad_;
     engine::InputMapper mapper_{pad_};

@@ -17,6 +17,7 @@
 #include "engine/render/FontconfigLookup.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/ProfileLocation.h"
 #include "engine/storage/ProfileLock.h"
@@ -28,6 +29,7 @@
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
+#include "host/desktop/EglOffscreenContext.h"
 #include "host/desktop/HostShutdown.h"
 #include "host/desktop/HostStandIn.h"
 #include "host/desktop/InputTrace.h"
@@ -97,15 +99,47 @@ bool launch(GameApplication& app, const CommandLine& options, InputTrace* trace 
     return true;
 }
 
+// The offscreen backend --renderer asks for; null after one line saying why.
+struct OffscreenBackend {
+    std::unique_ptr<EglOffscreenContext> context;  // GL only; outlives the renderer
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+OffscreenBackend makeOffscreen(const CommandLine& options) {
+    OffscreenBackend b;
+    const int w = options.windowWidth, h = options.windowHeight;
+    if (options.renderer == "gl") {
+        std::string why;
+        b.context = EglOffscreenContext::create(w, h, why);
+        if (!b.context) {
+            std::fprintf(stderr, "brawler: no OpenGL ES 2.0 context for the screenshot: %s\n",
+                         why.c_str());
+            return b;
+        }
+        auto gl = std::make_unique<engine::GlRenderer>(engine::Size(float(w), float(h)));
+        if (!gl->valid()) {
+            std::fprintf(stderr, "brawler: the OpenGL ES 2.0 renderer cannot start\n");
+            return b;
+        }
+        b.renderer = std::move(gl);
+        return b;
+    }
+    auto sdl = std::make_unique<engine::OffscreenRenderer>(w, h);
+    if (!sdl->surface()) {
+        std::fprintf(stderr, "brawler: cannot create a %dx%d offscreen surface: %s\n", w, h,
+                     SDL_GetError());
+        return b;
+    }
+    b.renderer = std::move(sdl);
+    return b;
+}
+
 int runScreenshot(const CommandLine& options) {
     // Nobody hears an offscreen run.
     engine::AudioEngine::instance().setDeviceWanted(false);
-    engine::OffscreenRenderer offscreen(options.windowWidth, options.windowHeight);
-    if (!offscreen.surface()) {
-        std::fprintf(stderr, "brawler: cannot create a %dx%d offscreen surface: %s\n",
-                     options.windowWidth, options.windowHeight, SDL_GetError());
-        return 1;
-    }
+    OffscreenBackend backend = makeOffscreen(options);
+    if (!backend.renderer) return 1;
+    engine::Renderer& offscreen = *backend.renderer;
     PresentGate gate(offscreen);
     engine::setActiveRenderer(&gate);
     GameApplication app;
@@ -211,8 +245,14 @@ int runWindow(const CommandLine& options) {
     settings.fullscreen = options.fullscreen;
     settings.speed = options.speed;
     settings.frames = options.frames;
+    settings.gl = options.renderer == "gl";
     if (!window->open(settings)) {
         window.reset();
+        if (settings.gl) {
+            // Asked for by name: playing headless instead would hide the failure.
+            std::fprintf(stderr, "brawler: cannot draw with OpenGL ES 2.0 in a window\n");
+            return 1;
+        }
         return runHeadless(options);
     }
     window->activateRenderer();

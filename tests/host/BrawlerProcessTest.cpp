@@ -69,7 +69,7 @@ TEST_F(BrawlerProcessTest, RefusedArgumentsGiveOneLineAndTheHelpHint) {
     const Case CASES[] = {
         {{"--window", "0x0"}, "--window"},         {{"--frames", "abc"}, "--frames"},
         {{"--demo", "--bogus"}, "--bogus"},        {{"--seed"}, "--seed"},
-        {{"--battle", "team"}, "single or multi"},
+        {{"--battle", "team"}, "single or multi"}, {{"--renderer", "vulkan"}, "sdl or gl"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.args[0]);

@@ -12,11 +12,12 @@ CommandLine parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
-    CommandLine c = parse({"--headless", "--battle",      "multi",        "--seed",  "42",
-                           "--frames",   "900",           "--screenshot", "a.png",   "--at-frame",
-                           "30",         "--profile",     "p.db",         "--res",   "/r",
-                           "--window",   "1280x720",      "--fullscreen", "--speed", "4",
-                           "--demo",     "--trace-input", "t.txt"});
+    CommandLine c =
+        parse({"--headless", "--battle",      "multi",        "--seed",     "42",
+               "--frames",   "900",           "--screenshot", "a.png",      "--at-frame",
+               "30",         "--profile",     "p.db",         "--res",      "/r",
+               "--window",   "1280x720",      "--fullscreen", "--speed",    "4",
+               "--demo",     "--trace-input", "t.txt",        "--renderer", "gl"});
     EXPECT_EQ(c.error, "");
     EXPECT_TRUE(c.headless && c.fullscreen && c.demo);
     EXPECT_EQ(c.battle, "multi");
@@ -30,6 +31,7 @@ TEST(CommandLineTest, AcceptsTheDocumentedOptions) {
     EXPECT_EQ(c.windowHeight, 720);
     EXPECT_EQ(c.speed, 4);
     EXPECT_EQ(c.traceInput, "t.txt");
+    EXPECT_EQ(c.renderer, "gl");
 }
 
 TEST(CommandLineTest, DefaultsWithoutArguments) {
@@ -40,13 +42,26 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
     EXPECT_EQ(c.windowHeight, 540);
     EXPECT_EQ(c.atFrame, 1);
     EXPECT_EQ(c.speed, 1);
+    EXPECT_EQ(c.renderer, "sdl");
 }
 
 TEST(CommandLineTest, RefusesBadArguments) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--nope"},          {"--seed"},           {"--seed", "x1"},    {"--battle", "team"},
-        {"--window", "960"}, {"--window", "0x0"},  {"--at-frame", "0"}, {"--speed", "-2"},
-        {"--frames", "-1"},  {"--screenshot", ""}, {"--frames", "abc"}, {"--trace-input"},
+        {"--nope"},
+        {"--seed"},
+        {"--seed", "x1"},
+        {"--battle", "team"},
+        {"--window", "960"},
+        {"--window", "0x0"},
+        {"--at-frame", "0"},
+        {"--speed", "-2"},
+        {"--frames", "-1"},
+        {"--screenshot", ""},
+        {"--frames", "abc"},
+        {"--trace-input"},
+        {"--renderer", "vulkan"},
+        {"--renderer", "GL"},
+        {"--renderer"},
     };
     for (const auto& args : cases) EXPECT_NE(parse(args).error, "") << args[0];
 }

@@ -1,0 +1,72 @@
+#include "engine/render/gl/GlDefaultShaders.h"
+
+namespace engine {
+
+namespace {
+const char* const VERTEX = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_scale - 1.0, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* const TEXTURED_FRAGMENT = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+const char* const SOLID_FRAGMENT = R"(
+precision mediump float;
+varying vec2 v_texCoord;
+varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
+struct Source {
+    const char* name;
+    const char* fragment;
+};
+constexpr Source SOURCES[GlDefaultShaders::KINDS] = {
+    {"textured", TEXTURED_FRAGMENT},
+    {"solid", SOLID_FRAGMENT},
+};
+}  // namespace
+
+bool GlDefaultShaders::load() {
+    ++loads_;
+    valid_ = true;
+    for (int k = 0; k < KINDS; ++k) {
+        GlShaderProgram& p = programs_[k];
+        if (!p.build(SOURCES[k].name, VERTEX, SOURCES[k].fragment)) {
+            valid_ = false;
+            continue;
+        }
+        scale_[k] = p.uniform("u_scale");
+        if (k == TEXTURED) {
+            glUseProgram(p.id());
+            glUniform1i(p.uniform("u_texture"), 0);
+        }
+    }
+    return valid_;
+}
+
+void GlDefaultShaders::destroy() {
+    for (GlShaderProgram& p : programs_) p.destroy();
+    valid_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+// Whether any part of the quad's bounds lies inside the design area.
+bool meetsOutput(const DrawQuad& q, Size design) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const Vec2& c : q.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    return maxX > 0 && minX < design.width && maxY > 0 && minY < design.height;
+}
+
+bool isWhole(float f) {
+    return std::abs(f - std::round(f)) <= 0.01f;
+}
+
+// One axis of snapToTexels(): design span [p0, p1] at `scale` pixels a unit,
+// showing texels [t0, t1] of an image `size` texels long.
+void snapAxis(float& p0, float& p1, float t0, float t1, int size, float scale) {
+    const float texels = std::abs(t1 - t0) * float(size), pixels = (p1 - p0) * scale;
+    if (texels < 1 || !isWhole(texels) || std::abs(pixels - std::round(texels)) >= 0.5f) return;
+    const float start = std::round(p0 * scale);
+    p0 = start / scale;
+    p1 = (start + std::round(texels)) / scale;
+}
+
+const char* errorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM:
+            return "invalid enum";
+        case GL_INVALID_VALUE:
+            return "invalid value";
+        case GL_INVALID_OPERATION:
+            return "invalid operation";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "invalid framebuffer operation";
+        case GL_OUT_OF_MEMORY:
+            return "out of memory";
+        default:
+            return "unknown error";
+    }
+}
+}  // namespace
+
+GlRenderer::GlRenderer(Size output) : output_(output) {
+    state_.restoreDefaults();
+    if (!shaders_.load()) log("gl: the default programs are not usable; nothing will be drawn");
+    primitives_.init(state_);
+}
+
+GlRenderer::~GlRenderer() {
+    textures_.destroyAll();
+    primitives_.destroy(state_);
+    shaders_.destroy();
+    if (framebuffer_ && framebufferGeneration_ == state_.generation())
+        glDeleteFramebuffers(1, &framebuffer_);
+}
+
+GLuint GlRenderer::framebuffer() {
+    if (!framebuffer_ || framebufferGeneration_ != state_.generation()) {
+        glGenFramebuffers(1, &framebuffer_);
+        framebufferGeneration_ = state_.generation();
+    }
+    return framebuffer_;
+}
+
+void GlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
+    if (!valid()) {
+        if (!refusedReported_) log("gl: a frame was not drawn: the default programs are missing");
+        refusedReported_ = true;
+        return;
+    }
+    ++frame_;
+    state_.bindFramebuffer(0);
+    const Size out = outputSize();
+    drawInto(list, designSize, int(out.width), int(out.height), clear);
+    lastCalls_ = primitives_.calls();
+    primitives_.resetCalls();
+    textures_.evictUnused(frame_);
+    checkFrameErrors();
+}
+
+void GlRenderer::checkFrameErrors() {
+    GLenum first = glGetError();
+    if (first == GL_NO_ERROR) return;
+    // GL may hold several flags; all go, so the next frame starts clean.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    if (erroredFrames_++ == 0)
+        log("gl: GL reported 0x%x (%s) after frame %llu", first, errorName(first),
+            static_cast<unsigned long long>(frame_));
+    assert(!"a GL error after a frame");
+}
+
+void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int height,
+                          Color4B clear) {
+    state_.setViewport(0, 0, width, height);
+    state_.disableScissor();
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float dw = designSize.width > 0 ? designSize.width : float(width);
+    const float dh = designSize.height > 0 ? designSize.height : float(height);
+    for (int k = 0; k < GlDefaultShaders::KINDS; ++k) {
+        auto kind = GlDefaultShaders::Kind(k);
+        state_.useProgram(shaders_.program(kind).id());
+        glUniform2f(shaders_.scaleUniform(kind), 2.0f / dw, 2.0f / dh);
+    }
+    const Size design(dw, dh);
+    runTexture_ = 0;
+    runSolid_ = false;
+    for (const DrawQuad& quad : list.quads()) {
+        if (quad.texture && quad.texture->empty()) continue;
+        if (quad.color.a == 0 || !meetsOutput(quad, design)) continue;
+        GlTextureStore::Use use;
+        if (quad.texture) {
+            use = textures_.use(quad.texture, frame_);
+            if (!use.name) continue;
+        }
+        const bool opaque = quad.color.a == 255 && (!quad.texture || use.opaque);
+        const GlBlend blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
+        const bool solid = !quad.texture;
+        if (primitives_.pendingQuads() &&
+            (use.name != runTexture_ || blend != runBlend_ || solid != runSolid_))
+            flush();
+        runTexture_ = use.name;
+        runBlend_ = blend;
+        runSolid_ = solid;
+        if (quad.texture) {
+            DrawQuad snapped = quad;
+            snapToTexels(snapped, float(width) / dw, float(height) / dh);
+            appendQuad(snapped);
+        } else {
+            appendQuad(quad);
+        }
+    }
+    flush();
+}
+
+void GlRenderer::appendQuad(const DrawQuad& quad) {
+    GlVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = GlVertex{quad.corners[i].x, quad.corners[i].y, quad.uv[i].x, quad.uv[i].y,
+                        quad.color.r,      quad.color.g,      quad.color.b, quad.color.a};
+    }
+    primitives_.addQuad(v);
+}
+
+void GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {
+    // Only screen-aligned quads whose image runs along the axes.
+    const Vec2* c = q.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return;
+    if (q.uv[0].y != q.uv[1].y || q.uv[0].x != q.uv[3].x) return;
+    float x0 = c[0].x, x1 = c[1].x, y0 = c[0].y, y1 = c[3].y;
+    if (x1 <= x0 || y1 <= y0) return;
+    snapAxis(x0, x1, q.uv[0].x, q.uv[1].x, q.texture->pixelsWide(), sx);
+    snapAxis(y0, y1, q.uv[0].y, q.uv[3].y, q.texture->pixelsHigh(), sy);
+    q.corners[0] = {x0, y0}, q.corners[1] = {x1, y0};
+    q.corners[2] = {x1, y1}, q.corners[3] = {x0, y1};
+}
+
+void GlRenderer::flush() {
+    if (!primitives_.pendingQuads()) return;
+    const auto kind = runSolid_ ? GlDefaultShaders::SOLID : GlDefaultShaders::TEXTURED;
+    state_.useProgram(shaders_.program(kind).id());
+    if (!runSolid_) state_.bindTexture(runTexture_);
+    state_.setBlend(runBlend_);
+    primitives_.flush(state_, shaders_.program(kind));
+}
+
+bool GlRenderer::renderToTexture(const DrawList& list, Size size, Texture* target) {
+    if (!valid() || !target || target->empty()) return false;
+    const int w = target->pixelsWide(), h = target->pixelsHigh();
+    const GLuint colour = textures_.drawTarget(target, frame_);
+    const GLuint previous = state_.boundFramebuffer();
+    state_.bindFramebuffer(framebuffer());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (!targetReported_)
+            log("gl: cannot draw into a %dx%d render target: framebuffer status 0x%x", w, h,
+                status);
+        targetReported_ = true;
+        state_.bindFramebuffer(previous);
+        return false;
+    }
+    drawInto(list, size, w, h, Color4B{0, 0, 0, 0});
+    // Read back so that the texture's own pixels are what GL drew: the first
+    // row read is the bottom one, as render targets store it.
+    Image drawn(w, h);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, drawn.rgba.data());
+    state_.bindFramebuffer(previous);
+    bool opaque = true;
+    for (size_t i = 3; i < drawn.rgba.size() && opaque; i += 4) opaque = drawn.rgba[i] == 255;
+    target->replaceImage(std::move(drawn));
+    textures_.markCurrent(target, opaque);
+    return true;
+}
+
+bool GlRenderer::readPixels(Image& out) {
+    const Size size = outputSize();
+    const int w = int(size.width), h = int(size.height);
+    if (w <= 0 || h <= 0) return false;
+    const GLuint previous = state_.boundFramebuffer();
+    state_.bindFramebuffer(0);
+    Image bottomUp(w, h);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.rgba.data());
+    state_.bindFramebuffer(previous);
+    if (glGetError() != GL_NO_ERROR) return false;
+    out = Image(w, h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.row(y), bottomUp.row(h - 1 - y), size_t(out.stride()));
+    return true;
+}
+
+bool GlRenderer::savePng(const std::string& path) {
+    Image frame;
+    if (!readPixels(frame)) {
+        log("gl: cannot read the frame back for %s", path.c_str());
+        return false;
+    }
+    // The screen has no meaningful alpha: the picture is opaque, as the software one is.
+    for (size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+    std::string why;
+    bool ok = PngFile::write(frame, path, why);
+    if (!ok) log("render: cannot write %s (%s)", path.c_str(), why.c_str());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+// The GLES 2.0 renderer on Mesa's software GL through EGL, no display: what it
+// draws, how it batches, render targets, and what survives a context loss.
+#include "engine/render/gl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "host/desktop/EglOffscreenContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 64, H = 32;
+constexpr Color4B RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, WHITE{255, 255, 255, 255},
+    CLEAR{0, 0, 0, 255};
+
+// A texture `w` x `h` whose pixels run through `colours` row by row, top row first.
+Texture* makeTexture(int w, int h, const std::vector<Color4B>& colours) {
+    Image image(w, h);
+    for (int i = 0; i < w * h; ++i) image.set(i % w, i / w, colours[size_t(i) % colours.size()]);
+    return Texture::createWithImage("test", std::move(image));
+}
+
+// The quad covering the design rectangle (x, y, w, h) with the whole image.
+DrawQuad quadAt(const Texture* t, float x, float y, float w, float h, Color4B colour = WHITE) {
+    DrawQuad q;
+    q.texture = t;
+    q.corners[0] = {x, y}, q.corners[1] = {x + w, y};
+    q.corners[2] = {x + w, y + h}, q.corners[3] = {x, y + h};
+    q.uv[0] = {0, 1}, q.uv[1] = {1, 1}, q.uv[2] = {1, 0}, q.uv[3] = {0, 0};
+    q.color = colour;
+    return q;
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        context = EglOffscreenContext::create(W, H, why);
+        ASSERT_TRUE(context) << why;
+        renderer = std::make_unique<GlRenderer>(Size(W, H));
+        ASSERT_TRUE(renderer->valid());
+        red = makeTexture(2, 2, {RED});
+        blue = makeTexture(2, 2, {BLUE});
+    }
+    void TearDown() override {
+        if (renderer) {
+            EXPECT_EQ(renderer->erroredFrames(), 0u);
+        }
+        renderer.reset();
+        context.reset();
+        ReleasePool::current().drain();
+    }
+    void draw(const DrawList& list) { renderer->draw(list, Size(W, H), CLEAR); }
+    // The drawn pixel at design point (x, y), y up.
+    Color4B at(int x, int y) {
+        Image frame;
+        EXPECT_TRUE(renderer->readPixels(frame));
+        return frame.empty() ? Color4B{} : frame.at(x, H - 1 - y);
+    }
+
+    std::unique_ptr<EglOffscreenContext> context;
+    std::unique_ptr<GlRenderer> renderer;
+    Texture* red = nullptr;
+    Texture* blue = nullptr;
+};
+
+bool near(Color4B a, Color4B b) {
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
+}
+
+TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
+    const Color4B HALF{255, 255, 255, 128};
+    struct Case {
+        const char* name;
+        std::vector<DrawQuad> quads;
+        size_t calls;
+    };
+    const DrawQuad r = quadAt(red, 0, 0, 8, 8), b = quadAt(blue, 8, 0, 8, 8),
+                   solid = quadAt(nullptr, 16, 0, 8, 8), faded = quadAt(red, 0, 8, 8, 8, HALF),
+                   gone = quadAt(red, 0, 0, 8, 8, Color4B{255, 255, 255, 0}),
+                   away = quadAt(red, 200, 0, 8, 8);
+    const Case CASES[] = {
+        {"one texture", {r, r, r, r, r}, 1},
+        {"two textures in turn", {r, b, r, b}, 4},
+        {"two textures in runs", {r, r, b, b}, 2},
+        {"a translucent quad changes the blend", {r, faded, r}, 3},
+        {"solid quads", {solid, solid, solid}, 1},
+        {"solid between textured", {r, solid, r}, 3},
+        {"invisible and off-screen quads", {gone, away}, 0},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : CASES) {
+        DrawList list;
+        for (const DrawQuad& q : c.quads) list.add(q);
+        draw(list);
+        EXPECT_EQ(renderer->lastDrawCalls(), c.calls) << c.name;
+    }
+}
+
+TEST_F(GlRendererTest, QuadsShowTheirImageMirroredTurnedTintedAndBlended) {
+    // Left texel red, right texel blue.
+    Texture* pair = makeTexture(2, 1, {RED, BLUE});
+    auto mirrored = [&](DrawQuad q) {
+        for (Vec2& uv : q.uv) uv.x = 1 - uv.x;
+        return q;
+    };
+    auto turned = [&](DrawQuad q) {  // a quarter turn: the image's right side at the bottom
+        const Vec2 first = q.uv[0];
+        q.uv[0] = q.uv[1], q.uv[1] = q.uv[2], q.uv[2] = q.uv[3], q.uv[3] = first;
+        return q;
+    };
+    struct Case {
+        const char* name;
+        DrawQuad quad;
+        Color4B leftBottom, rightTop;
+    };
+    const DrawQuad plain = quadAt(pair, 0, 0, 32, 32);
+    const Case CASES[] = {
+        {"upright", plain, RED, BLUE},
+        {"mirrored", mirrored(plain), BLUE, RED},
+        {"turned", turned(plain), BLUE, RED},
+        {"tinted", quadAt(pair, 0, 0, 32, 32, Color4B{128, 255, 255, 255}), {128, 0, 0, 255}, BLUE},
+        {"half transparent over black",
+         quadAt(pair, 0, 0, 32, 32, Color4B{255, 255, 255, 128}),
+         {128, 0, 0, 255},
+         {0, 0, 128, 255}},
+        {"solid",
+         quadAt(nullptr, 0, 0, 32, 32, Color4B{0, 255, 0, 255}),
+         {0, 255, 0, 255},
+         {0, 255, 0, 255}},
+    };
+    for (const Case& c : CASES) {
+        DrawList list;
+        list.add(c.quad);
+        draw(list);
+        const Color4B lb = at(2, 2), rt = at(29, 29);
+        EXPECT_TRUE(near(lb, c.leftBottom))
+            << c.name << ": " << int(lb.r) << "," << int(lb.g) << "," << int(lb.b);
+        EXPECT_TRUE(near(rt, c.rightTop))
+            << c.name << ": " << int(rt.r) << "," << int(rt.g) << "," << int(rt.b);
+        EXPECT_TRUE(near(at(50, 20), CLEAR)) << c.name << ": outside the quad";
+    }
+}
+
+TEST_F(GlRendererTest, ARenderTargetHoldsWhatWasDrawnBottomRowFirst) {
+    Texture* target = Texture::createBlank("target", 8, 4);
+    DrawList list;
+    list.add(quadAt(nullptr, 0, 0, 8, 2, RED));  // the lower half
+    const uint64_t before = target->revision();
+    ASSERT_TRUE(renderer->renderToTexture(list, Size(8, 4), target));
+    EXPECT_GT(target->revision(), before);
+    const uint8_t* first = target->pixels();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first[0], 255);
+    EXPECT_EQ(first[3], 255) << "the first row is the bottom one, drawn red";
+    const uint8_t* last = target->image().row(3);
+    EXPECT_EQ(last[3], 0) << "the top row stays transparent";
+
+    // Drawn on screen, the target needs no upload: GL holds its pixels already.
+    const size_t uploads = renderer->textures().uploads();
+    DrawList screen;
+    DrawQuad q = quadAt(target, 0, 0, 32, 16);
+    for (Vec2& uv : q.uv) uv.y = 1 - uv.y;  // as render targets are drawn: flipped
+    screen.add(q);
+    draw(screen);
+    EXPECT_EQ(renderer->textures().uploads(), uploads);
+    EXPECT_TRUE(near(at(4, 2), RED));
+    EXPECT_TRUE(near(at(4, 12), CLEAR));
+}
+
+TEST_F(GlRendererTest, AfterAContextLossTheSameFrameIsDrawnAgain) {
+    DrawList list;
+    list.add(quadAt(red, 0, 0, 16, 16));
+    list.add(quadAt(blue, 16, 0, 16, 16, Color4B{255, 255, 255, 128}));
+    list.add(quadAt(nullptr, 32, 0, 16, 16, Color4B{0, 255, 0, 255}));
+    draw(list);
+    Image before, after;
+    ASSERT_TRUE(renderer->readPixels(before));
+    EXPECT_EQ(renderer->textures().uploads(), 2u);
+
+    context.reset();  // every GL name the renderer held is gone
+    std::string why;
+    context = EglOffscreenContext::create(W, H, why);
+    ASSERT_TRUE(context) << why;
+    renderer->stateCache().invalidate();
+    ASSERT_TRUE(renderer->shaders().load());
+    renderer->primitives().init(renderer->stateCache());
+    renderer->textures().reloadAll();
+    renderer->stateCache().restoreDefaults();
+    EXPECT_EQ(renderer->shaders().loads(), 2u);
+    EXPECT_EQ(renderer->textures().uploads(), 4u);
+
+    draw(list);
+    ASSERT_TRUE(renderer->readPixels(after));
+    EXPECT_TRUE(before.rgba == after.rgba);
+    EXPECT_EQ(renderer->textures().uploads(), 4u) << "nothing is uploaded a third time";
+}
+
+TEST_F(GlRendererTest, TexturesNotDrawnForAWhileAreLetGo) {
+    Texture* once = makeTexture(2, 2, {BLUE});
+    const uint32_t refs = once->referenceCount();
+    DrawList list;
+    list.add(quadAt(once, 0, 0, 8, 8));
+    draw(list);
+    EXPECT_EQ(once->referenceCount(), refs + 1) << "held by the store for a reload";
+    DrawList nothing;
+    for (uint64_t i = 0; i < GlTextureStore::EVICT_AFTER_FRAMES; ++i) draw(nothing);
+    EXPECT_EQ(renderer->textures().size(), 1u) << "kept while it may come back";
+    draw(nothing);
+    EXPECT_EQ(renderer->textures().size(), 0u);
+    EXPECT_EQ(once->referenceCount(), refs);
+}
+
+TEST_F(GlRendererTest, AShaderThatDoesNotCompileIsReportedInOneLine) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    GlShaderProgram broken;
+    const bool built = broken.build("broken", "void main() { gl_Position = nonsense; }",
+                                    "void main() { gl_FragColor = vec4(1.0); }");
+    setLogSink(nullptr);
+    EXPECT_FALSE(built);
+    EXPECT_FALSE(broken.valid());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("gl: program broken: the vertex shader does not compile: "),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
+}
+
+TEST_F(GlRendererTest, AGlErrorAfterAFrameIsCaught) {
+    DrawList list;
+    list.add(quadAt(red, 0, 0, 8, 8));
+    glEnable(0x1234);  // not a capability: GL_INVALID_ENUM
+#ifdef NDEBUG
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    draw(list);
+    draw(list);
+    setLogSink(nullptr);
+    EXPECT_EQ(renderer->erroredFrames(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("invalid enum"), std::string::npos) << lines[0];
+    renderer.reset();  // the error was meant
+#else
+    EXPECT_DEATH(draw(list), "a GL error after a frame");
+    glGetError();
+#endif
+}
+
+}  // namespace
