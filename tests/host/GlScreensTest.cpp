@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ std::string nameOf(const Screen& s) {
     if (s.name) return s.name;
     // --battle TYPE --seed N --at-frame F; frame 1 of a battle is its loading screen.
     return std::string("battle-") + s.args[1] + "-" + s.args[5];
+}
+
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << nameOf(s);
 }
 
 struct Comparison {
