@@ -37,13 +37,15 @@ TEST(BuffFactoryTest, EachNumberYieldsItsWorkingClassOrAPlainBuffNumberedZero) {
     for (const Case& c : cases) {
         std::unique_ptr<BuffBase> buff = BuffFactory::make(c.number);
         EXPECT_EQ(buff->getType(), c.carried) << c.number;
+        const BuffBase& built = *buff;
         if (c.carried == BUFF_NONE) {
-            EXPECT_EQ(typeid(*buff), typeid(BuffBase)) << c.number;
+            EXPECT_EQ(typeid(built), typeid(BuffBase)) << c.number;
         }
     }
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     std::unique_ptr<BuffBase> twelve = BuffFactory::make(BUFF_HIT_ADD_SPEED);
-    EXPECT_EQ(typeid(*twelve), typeid(HitAddSpeed));  // not its inert twin BHAddSpeed
+    const BuffBase& builtTwelve = *twelve;
+    EXPECT_EQ(typeid(builtTwelve), typeid(HitAddSpeed));  // not its inert twin BHAddSpeed
 }
 
 TEST(BuffFactoryTest, TheInertClassesCarryTheirNumbersAndFinishAtOnce) {
