@@ -214,6 +214,12 @@ void FighterAnimator::showHalves() {
     f_.allArmature->setVisible(false);
 }
 
+void FighterAnimator::playHalvesWalking(int d) {
+    _changeUpMvAnimate(d);
+    showDirSprite(d);
+    if (int s = suffixOfDir(d); s >= 0) play(f_.downArmature, MAN_DOWN[DOWN_WALK + s]);
+}
+
 void FighterAnimator::showWhole() {
     f_.upArmature->setVisible(false);
     f_.downArmature->setVisible(false);

@@ -79,6 +79,9 @@ public:
 
     // --- revive ----------------------------------------------------------
     void showHalves();
+    // Both halves walking towards `d` from the first frame of the walk, with
+    // its direction sprite: the pose that goes with upMvDir = downMvDir = d.
+    void playHalvesWalking(int d);
     // The halves facing the drawn side, not mirrored.
     void unmirrorHalves();
 

@@ -633,6 +633,9 @@ void PlayerBase::revive() {
         false;
     placeOnFreeCell();
     animator.showHalves();
+    // Shown from this frame on: the pose of the directions set above, not
+    // whatever the halves were left in (or no pose at all, the first time).
+    animator.playHalvesWalking(DIR_DOWN);
     addWeight(0);
     addHp(0);
     animator.unmirrorHalves();

@@ -47,6 +47,12 @@ engine::TextLabel* makeLabel(const std::string& text, engine::Color3B color) {
 
 void StatusPlate::build(engine::Node* fighter, int group) {
     const GroupStyle& style = GROUP_STYLES[std::clamp(group, 0, LAST_STYLE)];
+    if (isBuilt()) {
+        nameLabel_->setColor(style.nameColor);
+        hpBar_->getSprite()->setSpriteFrame(style.hpFrame);
+        if (nameSprite_) setName(nameLabel_->getString());  // drawn again in the new colour
+        return;
+    }
     expRing_ =
         engine::RadialProgress::create(engine::Sprite::createWithSpriteFrameName("jingdutiao.png"));
     expRing_->setMidpoint(engine::Vec2(0.5f, 0.5f));
@@ -73,6 +79,7 @@ void StatusPlate::build(engine::Node* fighter, int group) {
 
 void StatusPlate::setName(const std::string& name) {
     if (!nameLabel_) return;
+    if (nameSprite_) nameSprite_->removeFromParent();
     nameLabel_->setString(name);
     // Drawn once into a texture so no text is laid out per frame.
     engine::Size size = nameLabel_->getContentSize();

@@ -18,12 +18,13 @@ class TextLabel;
 class StatusPlate {
 public:
     // Adds the ring and the plate to `fighter` in the look of `group` (0 to 8;
-    // others take the nearest).
+    // others take the nearest). Built again, the same nodes take the look of
+    // the new group and go on showing what they showed.
     void build(engine::Node* fighter, int group);
     bool isBuilt() const { return plate_ != nullptr; }
 
-    // Renders `name` into a sprite on the plate and hides the label. Each call
-    // adds a further sprite, as a name is set once per fighter.
+    // Renders `name` into a sprite on the plate (in place of an earlier one)
+    // and hides the label; before build() it does nothing.
     void setName(const std::string& name);
 
     void showHp(float percent);

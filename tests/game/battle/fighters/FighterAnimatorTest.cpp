@@ -98,6 +98,34 @@ TEST_F(FighterAnimatorTest, WalkingDrawsEightDirectionsWithFiveArtsMirrored) {
     }
 }
 
+// From the frame of a revive on, the halves walk down as the revive's
+// directions say: at the first revive (no pose before) and after dying.
+TEST_F(FighterAnimatorTest, ReviveShowsBothHalvesWalkingDownAtOnce) {
+    PlayerBase* f = make<PlayerBase>();  // setGroup revived it
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"first revive", [] {}},
+        {"after walking left and dying",
+         [&] {
+             f->setMoveDir(engine::Vec2(-1, 0));
+             f->playerMove();
+             f->changeAllDieAnimate();
+             f->revive();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        EXPECT_TRUE(halvesShown(f)) << c.name;
+        EXPECT_EQ(playing(f->upArmature), "walk_up6") << c.name;
+        EXPECT_EQ(playing(f->downArmature), "walk_down6") << c.name;
+        EXPECT_EQ(shownDirSprite(f), 3) << c.name;
+        EXPECT_FLOAT_EQ(f->upArmature->getScaleX(), f->bodyScale) << c.name;
+    }
+}
+
 TEST_F(FighterAnimatorTest, PlayingAnEntrySetsItsAnchor) {
     PlayerBase* f = standingFighter();
     EXPECT_EQ(playing(f->downArmature), "daiji_down6");

@@ -131,13 +131,13 @@ TEST_F(FighterLookTest, ChangingGroupRedressesTheSameNodesAndKeepsAnimating) {
     EXPECT_EQ(placeOf(all), allPlace);
     for (engine::Node* n : before)  // nothing of the body was dropped or doubled
         EXPECT_EQ(std::count(f->getChildren().begin(), f->getChildren().end(), n), 1);
-    EXPECT_EQ(up->player().currentAnimation(), "walk_up3");
-    EXPECT_EQ(up->player().currentFrame(), 5);
-    EXPECT_EQ(down->player().currentAnimation(), "walk_down3");
-    EXPECT_EQ(down->player().currentFrame(), 5);
-
-    // The regroup revives (facing down, unmirrored); walking right again
-    // restarts the walk, mirrored, and it plays on.
+    // The regroup revives: the new look shows the revive's pose at once
+    // (walking down, unmirrored); walking right again restarts the walk,
+    // mirrored, and it plays on.
+    EXPECT_EQ(up->player().currentAnimation(), "walk_up6");
+    EXPECT_EQ(up->player().currentFrame(), 0);
+    EXPECT_EQ(down->player().currentAnimation(), "walk_down6");
+    EXPECT_FLOAT_EQ(up->getScaleX(), f->bodyScale);
     f->setMoveDir(engine::Vec2(1, 0));
     f->playerMove();
     EXPECT_EQ(up->player().currentAnimation(), "walk_up3");

@@ -44,6 +44,41 @@ TEST_F(FighterTest, NameIsDrawnOnceIntoASpriteOnThePlate) {
     EXPECT_FLOAT_EQ(plate.nameSprite()->getScaleY(), -1);
 }
 
+// Regrouping restyles the plate: the same ring and plate, once each on the
+// fighter, in the new group's look, still showing the bars, grade and name.
+TEST_F(FighterTest, SetGroupAgainRestylesThePlateInsteadOfAddingOne) {
+    PlayerBase* f = make<AiPlayer>(1);
+    f->setName("Rook");
+    f->setName("Rook II");
+    f->upgrade();
+    const StatusPlate& plate = f->getStatusPlate();
+    engine::Sprite* oldPlate = plate.plate();
+    engine::RadialProgress* oldRing = plate.expRing();
+    f->setGroup(2);
+    f->addMp(-25);
+    int rings = 0, plates = 0;
+    for (engine::Node* child : f->getChildren()) {
+        if (dynamic_cast<engine::RadialProgress*>(child)) ++rings;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            if (!sprite->getChildren().empty() && sprite->getPosition() == engine::Vec2(-10, 75))
+                ++plates;
+    }
+    EXPECT_EQ(rings, 1);
+    EXPECT_EQ(plates, 1);
+    EXPECT_EQ(plate.plate(), oldPlate);
+    EXPECT_EQ(plate.expRing(), oldRing);
+    EXPECT_EQ(plate.nameLabel()->getColor(), (engine::Color3B{134, 0, 225}));
+    EXPECT_EQ(plate.nameLabel()->getString(), "Rook II");
+    ASSERT_NE(plate.nameSprite(), nullptr);
+    int nameSprites = 0;
+    for (engine::Node* child : plate.plate()->getChildren())
+        if (child->getPosition() == engine::Vec2(87, 37)) ++nameSprites;
+    EXPECT_EQ(nameSprites, 1);
+    EXPECT_EQ(plate.gradeLabel()->getString(), "1");
+    EXPECT_FLOAT_EQ(plate.hpBar()->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(plate.mpBar()->getPercentage(), 75);
+}
+
 TEST_F(FighterTest, PlateBeforeSetGroupOnlyKeepsTheName) {
     AiPlayer* f = AiPlayer::create();
     hold(f);
