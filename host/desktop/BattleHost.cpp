@@ -29,14 +29,17 @@ bool writeFile(const std::string& path, const std::string& text, std::string& er
 }  // namespace
 
 bool BattleHost::wanted(const CommandLine& options, bool headless) {
-    return headless || options.battleGiven || !options.record.empty() || !options.replay.empty();
+    return headless || options.battleGiven || options.buildGiven || !options.record.empty() ||
+           !options.replay.empty();
 }
 
 BattleHost::BattleHost(const CommandLine& options)
     : battle_(options.battle),
       resultsPath_(options.results),
       recordPath_(options.record),
-      replayPath_(options.replay) {}
+      replayPath_(options.replay) {
+    if (options.buildGiven) build_ = options.build;
+}
 
 BattleHost::~BattleHost() = default;
 
@@ -46,10 +49,10 @@ bool BattleHost::prepare(CommandLine& options, std::string& error) {
             error = "--replay and --record cannot be used together";
             return false;
         }
-        if (!options.profile.empty() || options.seed || options.battleGiven) {
+        if (!options.profile.empty() || options.seed || options.battleGiven || build_) {
             error =
                 "--replay takes its seed, battle and profile from the file; drop --seed, "
-                "--battle and --profile";
+                "--battle, --profile, --hero-skill and --hero-talents";
             return false;
         }
         std::string why;
@@ -61,10 +64,15 @@ bool BattleHost::prepare(CommandLine& options, std::string& error) {
         options.profile = engine::KeyValueStore::IN_MEMORY;
         options.seed = replay_.seed;
         options.battle = replay_.battle;
-    } else if (!options.seed) {
-        // Any battle can be played again: the seed is chosen here and printed.
-        options.seed = long(std::time(nullptr) % 0x7fffffffL);
+    } else if (build_ && !options.profile.empty() &&
+               options.profile != engine::KeyValueStore::IN_MEMORY) {
+        // A build changes the profile it is put into: never the player's.
+        error = "--hero-skill and --hero-talents play on a throwaway profile; drop --profile";
+        return false;
     }
+    if (build_) options.profile = engine::KeyValueStore::IN_MEMORY;
+    // Any battle can be played again: the seed is chosen here and printed.
+    if (!options.seed) options.seed = long(std::time(nullptr) % 0x7fffffffL);
     battle_ = options.battle;
     seed_ = *options.seed;
     return true;
@@ -81,6 +89,8 @@ bool BattleHost::beforeLaunch(GameApplication& app, std::string& error) {
 
 bool BattleHost::afterLaunch(bool interactive, std::string& error) {
     interactive_ = interactive;
+    // Before the arena is made (it reads the profile when the loading screen is done).
+    if (build_ && !build_->applyTo(*AppCenter::GetInstance(), error)) return false;
     AppCenter::GetInstance()->setBattleType(battle_ == "multi" ? BATTLE_MULTI : BATTLE_SINGLE);
     BattleSession::Settings settings;
     // An autopilot's recording is replayed by the autopilot itself (it draws
@@ -152,6 +162,7 @@ int BattleHost::finish(bool frameLimitReached) {
     finished_ = true;
     int status = 0;
     BattleReport report = session_->report();
+    if (reportSink_) reportSink_(report);
     std::fputs(report.text().c_str(), stdout);
     std::fflush(stdout);
     std::string error;

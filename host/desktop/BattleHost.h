@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "host/desktop/InputScript.h"
+#include "host/desktop/lab/HeroBuild.h"
 
 struct CommandLine;
 class BattleSession;
 class DesktopWindow;
 class GameApplication;
+struct BattleReport;
 
 // The desktop host's side of a battle: which battle to play and with what
 // seed (from the options, a replay file or the clock), the loading screen as
@@ -50,6 +53,10 @@ public:
     // run was stopped at the frame asked for (a screenshot's), so a replay cut
     // short there is said so and not checked, instead of failing.
     int finish(bool frameLimitReached = false);
+    // Called by finish() with the battle's result (the balance lab collects it).
+    void setReportSink(std::function<void(const BattleReport&)> sink) {
+        reportSink_ = std::move(sink);
+    }
 
 private:
     std::string battle_;
@@ -58,6 +65,8 @@ private:
     std::string recordPath_;
     std::string replayPath_;
     InputScript replay_;
+    std::optional<HeroBuild> build_;  // put into the (throwaway) profile after the launch
+    std::function<void(const BattleReport&)> reportSink_;
     std::unique_ptr<BattleSession> session_;
     bool interactive_ = false;
     bool finished_ = false;

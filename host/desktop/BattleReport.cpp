@@ -76,7 +76,14 @@ BattleReport BattleReport::of(const GameLayer& arena) {
     std::array<int, 3> places = Standings::groupPlaces(sums);
     r.teams.resize(3);
     for (int g = 0; g < 3; ++g) r.teams[places[g]] = {places[g] + 1, g, sums[g]};
-    if (arena.hero) r.heroTeamPlace = places[unsigned(arena.hero->getGroup()) % 3] + 1;
+    if (arena.hero) {
+        r.heroTeamPlace = places[unsigned(arena.hero->getGroup()) % 3] + 1;
+        for (int id = 1; id <= SKILL_COUNT; ++id)
+            if (arena.hero->getSkillLvl(id) > 0) r.heroLearned.push_back(id);
+    }
+    const AppCenter* profile = AppCenter::GetInstance();
+    r.heroSkill = profile->getCurSkill();
+    for (int t = 0; t < TECH_COUNT; ++t) r.heroTalents[unsigned(t)] = profile->getTechLvl(t + 1);
     r.timeUp = arena.remainTime <= 0;
     r.hash = WorldHash::of(arena);
     return r;
@@ -134,6 +141,10 @@ std::string BattleReport::json() const {
         s += format("    {\"place\": %d, \"team\": %d, \"weight\": %d}%s\n", teams[i].place,
                     teams[i].team, teams[i].weight, i + 1 < teams.size() ? "," : "");
     s += format("  ],\n  \"heroTeamPlace\": %d,\n", heroTeamPlace);
+    std::string learned;
+    for (int id : heroLearned) learned += (learned.empty() ? "" : ", ") + std::to_string(id);
+    s += format("  \"hero\": {\"skill\": %d, \"talents\": [%d, %d, %d], \"learned\": [%s]},\n",
+                heroSkill, heroTalents[0], heroTalents[1], heroTalents[2], learned.c_str());
     if (rewarded)
         s += format(
             "  \"rewards\": {\"experience\": %d, \"fragmentSkill\": %d, \"profileLevel\": %d, "
@@ -143,4 +154,25 @@ std::string BattleReport::json() const {
         s += "  \"rewards\": null,\n";
     s += format("  \"worldHash\": \"%016" PRIx64 "\"\n}\n", hash);
     return s;
+}
+
+LabResult BattleReport::labResult() const {
+    LabResult r;
+    r.battle = battle;
+    r.seed = seed;
+    r.build.skill = heroSkill;
+    r.build.talents = heroTalents;
+    for (const Row& row : board) {
+        if (!row.hero) continue;
+        r.place = row.place;
+        r.weight = row.weight;
+        r.kills = row.kills;
+        r.assists = row.assists;
+        r.deaths = row.deaths;
+    }
+    r.teamPlace = heroTeamPlace;
+    r.learned = heroLearned;
+    r.frames = frames;
+    r.worldHash = hash;
+    return r;
 }

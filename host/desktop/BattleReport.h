@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/lab/LabResult.h"
+
 class GameLayer;
 
 // The result of one battle as the host prints it: the final leaderboard, the
@@ -30,7 +32,11 @@ struct BattleReport {
     std::vector<Row> board;
     std::vector<Team> teams;
     int heroTeamPlace = 0;  // 1..3
-    bool rewarded = false;  // a multi battle reached its result
+    // The hero's build as the profile held it, and the skills it learned in the match.
+    int heroSkill = 0;
+    std::array<int, 3> heroTalents{};
+    std::vector<int> heroLearned;  // skill ids, ascending
+    bool rewarded = false;         // a multi battle reached its result
     int exp = 0;
     int fragmentSkill = 0;  // 0 = no fragment
     // The profile just after the rewards: level, experience, fragments of that skill.
@@ -42,4 +48,6 @@ struct BattleReport {
 
     std::string text() const;
     std::string json() const;
+    // The balance lab's line for this battle.
+    LabResult labResult() const;
 };

@@ -94,6 +94,14 @@ const Flag FLAGS[] = {
          c.renderer = v;
          return c.renderer == "sdl" || c.renderer == "gl";
      }},
+    {"--hero-skill", "a skill id 1..10",
+     [](CommandLine& c, const char* v) {
+         return c.buildGiven = HeroBuild::parseSkill(v, c.build.skill);
+     }},
+    {"--hero-talents", "three talent levels A,B,C, each 0..5",
+     [](CommandLine& c, const char* v) {
+         return c.buildGiven = HeroBuild::parseTalents(v, c.build.talents);
+     }},
     {"--speed", "a whole number 1..1000",
      [](CommandLine& c, const char* v) {
          long s = 0;
@@ -107,6 +115,11 @@ const Flag FLAGS[] = {
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
     CommandLine c;
+    if (LabOptions::wanted(argc, argv)) {
+        c.lab = LabOptions::parse(argc, argv);
+        c.error = c.lab->error;
+        return c;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         const Flag* flag = nullptr;
@@ -164,6 +177,26 @@ const char* CommandLine::usage() {
            "                         to FILE (a line-based text format)\n"
            "  --replay FILE          play a recorded battle back (window or headless) and\n"
            "                         check that it ends with the recorded world hash\n"
+           "  --hero-skill K         the hero's equipped skill (1..10) for the battle, on a\n"
+           "                         throwaway profile (as --profile :memory:)\n"
+           "  --hero-talents A,B,C   the hero's three talent levels (0..5 each), as above\n"
            "  --trace-input FILE     log touches, pad events and window changes to FILE (window)\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "\n"
+           "balance lab: brawler --lab --matches N --out FILE.jsonl [options]\n"
+           "  plays N seeded matches (seeds S..S+N-1) per hero build and battle type, the hero on\n"
+           "  the autopilot, in worker processes, and writes one JSON line per match to FILE\n"
+           "  --seed S               first seed (default 1)\n"
+           "  --jobs J               matches at a time (default: the number of cores)\n"
+           "  --battle single|multi|both   battle types (default single)\n"
+           "  --hero-skill K|all     equipped skill of the hero's builds (default 1)\n"
+           "  --hero-talents A,B,C   talent levels of the hero's builds (default 0,0,0)\n"
+           "  --shard I/K            play only the I-th of K slices of the seeds (batch "
+           "schedulers)\n"
+           "  --resume               keep FILE's results and play only the matches missing\n"
+           "  --frames N             stop each match after N frames (quick checks)\n"
+           "brawler --lab-report FILE.jsonl... [--csv FILE] [--chart FILE.png]\n"
+           "  merges result files into a table per build and battle type (win rate with a 95 %\n"
+           "  Wilson interval, place, weight, kills, deaths) and per learned skill; optionally\n"
+           "  as CSV and as a 1280x720 PNG chart\n";
 }

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "host/desktop/lab/HeroBuild.h"
+#include "host/desktop/lab/LabOptions.h"
+
 // The options of the brawler executable.
 struct CommandLine {
     bool help = false;
@@ -25,9 +28,12 @@ struct CommandLine {
     std::string replay;      // recording to play back
     std::string traceInput;  // file the window host logs its input to (tests)
     int windowWidth = 960, windowHeight = 540;
-    std::string renderer = "sdl";  // sdl | gl
-    int speed = 1;                 // game frames per presented frame
-    std::string error;             // set when the arguments were refused
+    std::string renderer = "sdl";   // sdl | gl
+    int speed = 1;                  // game frames per presented frame
+    HeroBuild build;                // --hero-skill, --hero-talents
+    bool buildGiven = false;        // either was on the command line
+    std::optional<LabOptions> lab;  // --lab or --lab-report: the balance lab's command line
+    std::string error;              // set when the arguments were refused
 
     static CommandLine parse(int argc, const char* const* argv);
     static const char* usage();

@@ -26,6 +26,7 @@
 #include "game/ui/battle/KeyboardPadAdapter.h"
 #include "game/ui/lobby/ScreenFlow.h"
 #include "host/desktop/BattleHost.h"
+#include "host/desktop/BattleReport.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/DesktopWindow.h"
@@ -36,11 +37,15 @@
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
 #include "host/desktop/StartScreen.h"
+#include "host/desktop/lab/LabBatch.h"
+#include "host/desktop/lab/LabReport.h"
 
 namespace {
 
 // Set when the options ask for a battle (always for headless runs).
 BattleHost* battleHost = nullptr;
+// Given the battle's result at its end (a balance-lab worker's match).
+std::function<void(const BattleReport&)> reportSink;
 
 std::string executableDir() {
     char* base = SDL_GetBasePath();
@@ -270,18 +275,8 @@ int runWindow(const CommandLine& options) {
     return started ? status : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CommandLine options = CommandLine::parse(argc, argv);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "brawler: %s\n%s\n", options.error.c_str(), CommandLine::HELP_HINT);
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(CommandLine::usage(), stdout);
-        return 0;
-    }
+// Everything the options ask for but --help and the balance lab.
+int runBrawler(CommandLine options) {
     bool headless = options.screenshot.empty() && (options.headless || !hasDisplay());
     std::unique_ptr<BattleHost> battle;
     if (BattleHost::wanted(options, headless)) {
@@ -292,6 +287,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         battleHost = battle.get();
+        if (reportSink) battle->setReportSink(reportSink);
     }
     ResourceRoot root = ResourceRoot::locate(options.res, executableDir());
     if (!root.problem.empty()) std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
@@ -311,4 +307,54 @@ int main(int argc, char** argv) {
     }
     HostShutdown::run();
     return status;
+}
+
+// A lab worker's match, in the process forked for it: the brawler run its
+// command line names, with the result taken from the battle's end.
+bool playLabMatch(const LabMatch& match, LabResult& result, std::string& error) {
+    std::vector<std::string> args = match.arguments();
+    args.insert(args.begin(), "brawler");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    CommandLine options = CommandLine::parse(int(argv.size()), argv.data());
+    if (!options.error.empty()) {
+        error = options.error;
+        return false;
+    }
+    bool reported = false;
+    reportSink = [&](const BattleReport& report) {
+        result = report.labResult();
+        reported = true;
+    };
+    int status = runBrawler(options);
+    if (status == 0 && reported) return true;
+    error = reported ? "exit status " + std::to_string(status) : "the battle gave no result";
+    return false;
+}
+
+int runLab(const LabOptions& lab) {
+    if (lab.mode == LabOptions::Mode::REPORT) return LabReport::run(lab);
+    // Refused before any match rather than failing in every worker.
+    ResourceRoot root = ResourceRoot::locate(lab.res, executableDir());
+    if (!root.problem.empty()) {
+        std::fprintf(stderr, "brawler: %s\n", root.problem.c_str());
+        return 2;
+    }
+    return LabBatch::run(lab, playLabMatch);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine options = CommandLine::parse(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "brawler: %s\n%s\n", options.error.c_str(), CommandLine::HELP_HINT);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage(), stdout);
+        return 0;
+    }
+    if (options.lab) return runLab(*options.lab);
+    return runBrawler(options);
 }
