@@ -129,6 +129,10 @@ std::string ChildProcess::run(const Launch& launch, double seconds, int& exitCod
     return text;
 }
 
+void ChildProcess::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+}
+
 bool ChildProcess::onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "");

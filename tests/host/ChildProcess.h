@@ -28,6 +28,8 @@ public:
     bool running() const { return pid_ > 0; }
     // True when the child ended within `seconds`; exitCode() then tells how.
     bool wait(double seconds);
+    // Sends the signal to the child (while it runs).
+    void signal(int number);
     // SIGTERM, then SIGKILL if it has not ended after `graceSeconds`.
     void stop(double graceSeconds);
     // The exit status, or 128 + signal number when a signal ended it.

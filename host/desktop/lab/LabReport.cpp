@@ -107,10 +107,9 @@ LabReport LabReport::of(const std::vector<LabResult>& results) {
 }
 
 std::string LabReport::text() const {
-    std::string s =
-        "hero builds (a win: the hero's team ranks first; 95 % Wilson interval)\n"
-        "battle  skill              talents  matches  win rate  interval          place   weight"
-        "  kills  deaths\n";
+    std::string s = "hero builds (a win: the hero's team ranks first; 95 % Wilson interval)\n";
+    s += format("%-6s  %-18s  %-7s  %7s  %8s  %-16s  %5s  %7s  %5s  %6s\n", "battle", "skill",
+                "talents", "matches", "win rate", "interval", "place", "weight", "kills", "deaths");
     for (const BuildRow& b : builds) {
         const Group& g = b.group;
         s += format("%-6s  %2d %-15s  %-7s  %7ld  %s  %5.2f  %7.1f  %5.2f  %6.2f\n",
@@ -118,10 +117,10 @@ std::string LabReport::text() const {
                     b.build.talentText().c_str(), g.matches, rateText(g).c_str(),
                     g.mean(g.placeSum), g.mean(g.weightSum), g.mean(g.killSum), g.mean(g.deathSum));
     }
-    s +=
-        "\nlearned skills (heroes that learned the skill in the match against those that did not)\n"
-        "battle  skill                 with  win rate  interval           without  win rate  "
-        "interval\n";
+    s += "\nlearned skills (heroes that learned the skill in the match against those that did "
+         "not)\n";
+    s += format("%-6s  %-18s  %7s  %8s  %-16s  %7s  %8s  %s\n", "battle", "skill", "with",
+                "win rate", "interval", "without", "win rate", "interval");
     for (const SkillRow& k : skills) {
         s += format("%-6s  %2d %-15s  %7ld  %s  %7ld  %s\n", k.battle.c_str(), k.skill,
                     skillName(k.skill), k.learned.matches, rateText(k.learned).c_str(),
