@@ -33,6 +33,16 @@ public:
     void setVerticalAlignment(TextVAlign align);
     TextVAlign getVerticalAlignment() const { return style_.vAlign; }
 
+    // A ring of `width` design units (0 = none) in `color` around the glyphs,
+    // drawn under them from copies of the glyph image: the text then reads on
+    // any background. It keeps the label's opacity and ignores its colour.
+    void setOutline(Color3B color, float width);
+    Color3B getOutlineColor() const { return outlineColor_; }
+    // The outline that sets `text` apart best: a dark ink for light and
+    // middle colours, white for dark ones (by relative luminance).
+    static Color3B outlineFor(Color3B text);
+    float getOutlineWidth() const { return outlineWidth_; }
+
     // The rasterised text; null while the text is empty.
     Texture* getTexture() const { return texture_; }
 
@@ -47,6 +57,8 @@ private:
     std::string text_;
     TextStyle style_;
     Texture* texture_ = nullptr;  // retained
+    Color3B outlineColor_;
+    float outlineWidth_ = 0;
 };
 
 }  // namespace engine

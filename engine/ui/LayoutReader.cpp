@@ -8,6 +8,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/PanelWidget.h"
@@ -208,7 +209,8 @@ private:
         TextWidget* text = TextWidget::create();
         out = text;
         std::string content, font = "Arial";
-        float size = 20, width = 0, height = 0;
+        float size = 20, width = 0, height = 0, outlineWidth = 0;
+        uint8_t outline[4] = {0, 0, 0, 255};
         TextHAlign h = TextHAlign::Left;
         TextVAlign v = TextVAlign::Top;
         if (!readString(w, "text", content) || !readString(w, "fontName", font) ||
@@ -221,8 +223,11 @@ private:
             !readEnum(w, "vAlign", v,
                       {{"top", TextVAlign::Top},
                        {"center", TextVAlign::Center},
-                       {"bottom", TextVAlign::Bottom}}))
+                       {"bottom", TextVAlign::Bottom}}) ||
+            !readColor(w, "outlineColor", outline, false) ||
+            !readNumber(w, "outlineWidth", outlineWidth, 0, 8))
             return false;
+        text->getLabel()->setOutline(Color3B{outline[0], outline[1], outline[2]}, outlineWidth);
         text->setFontName(font);
         text->setFontSize(size);
         text->setAlignment(h, v);

@@ -85,6 +85,7 @@ void TextWidget::copyFrom(const Widget& other) {
         label_->setHorizontalAlignment(t->label_->getHorizontalAlignment());
         label_->setVerticalAlignment(t->label_->getVerticalAlignment());
         label_->setString(t->getText());
+        label_->setOutline(t->label_->getOutlineColor(), t->label_->getOutlineWidth());
         setFixedSize(t->fixed_);
     }
     Widget::copyFrom(other);

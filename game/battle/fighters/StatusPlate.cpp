@@ -37,9 +37,13 @@ engine::ProgressBar* makeBar(const char* frame) {
     return bar;
 }
 
+// Plates stand on the arena: the text keeps an outline that sets it apart.
+constexpr float OUTLINE = 1;
+
 engine::TextLabel* makeLabel(const std::string& text, engine::Color3B color) {
     engine::TextLabel* label = engine::TextLabel::create(text, "Arial", 14);
     label->setColor(color);
+    label->setOutline(engine::TextLabel::outlineFor(color), OUTLINE);
     return label;
 }
 
@@ -82,9 +86,11 @@ void StatusPlate::setName(const std::string& name) {
     if (nameSprite_) nameSprite_->removeFromParent();
     nameLabel_->setString(name);
     // Drawn once into a texture so no text is laid out per frame.
+    // With room for the outline around the text.
     engine::Size size = nameLabel_->getContentSize();
-    engine::RenderTarget* target =
-        engine::RenderTarget::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    nameLabel_->setPosition(OUTLINE, OUTLINE);
+    engine::RenderTarget* target = engine::RenderTarget::create(
+        static_cast<int>(size.width + 2 * OUTLINE), static_cast<int>(size.height + 2 * OUTLINE));
     target->renderNode(nameLabel_);
     nameSprite_ = engine::Sprite::createWithTexture(target->getTexture());
     nameSprite_->setPosition(87, 37);

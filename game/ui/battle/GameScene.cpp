@@ -34,6 +34,9 @@ constexpr int DIGIT_WIDTH = 22;
 constexpr int DIGIT_HEIGHT = 40;
 constexpr char DIGIT_FIRST = '/';
 constexpr const char* BOARD_FONT = "Arial";
+// Rows take their group's colour, which on the navy board (the purple above
+// all) reads only with an outline that sets it apart.
+constexpr float BOARD_OUTLINE = 2;
 constexpr const char* BATTLE_MUSIC = "sound/battle_bg.mp3";
 constexpr engine::Color3B CLOCK_RED = {255, 0, 0};
 constexpr int HERO_INDEX = 0;
@@ -408,8 +411,10 @@ void GameScene::fillBoard(const std::vector<RankData>& order) {
         for (int t : targets) {
             rankNames[t]->setString(row.name);
             showNumber(rankScores[t], row.score);
-            rankNames[t]->setColor(color);
-            rankScores[t]->setColor(color);
+            for (engine::TextLabel* label : {rankNames[t], rankScores[t]}) {
+                label->setColor(color);
+                label->setOutline(engine::TextLabel::outlineFor(color), BOARD_OUTLINE);
+            }
         }
     }
 }

@@ -15,10 +15,14 @@
 namespace {
 
 constexpr engine::Color3B LABEL_COLOR = {99, 49, 12};
+// The dark brown text stands over the arena and over the top of the skill
+// icons (red, purple, blue...): a light outline keeps it readable on all.
+constexpr float LABEL_OUTLINE = 2;
 
 engine::TextLabel* choiceLabel(engine::Vec2 position) {
     engine::TextLabel* label = engine::TextLabel::create("XXX", "Arial-Bold", 14);
     label->setColor(LABEL_COLOR);
+    label->setOutline(engine::TextLabel::outlineFor(LABEL_COLOR), LABEL_OUTLINE);
     label->setPosition(position);
     return label;
 }

@@ -1,6 +1,9 @@
 // TextLabel and DigitLabel: what they put in the draw list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/TextureCache.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
@@ -47,6 +50,42 @@ TEST_F(LabelTest, TextLabelDrawsOneTintedQuadCentredOnItsAnchor) {
     Size size = label->getContentSize();
     EXPECT_FLOAT_EQ(q.corners[0].x, 100 - size.width / 2);
     EXPECT_FLOAT_EQ(q.corners[2].y, 50 + size.height / 2);
+}
+
+// The outline is copies of the glyphs under them, in the outline colour with
+// the label's opacity, offset by whole units within a disc of its width and a half.
+TEST_F(LabelTest, OutlineDrawsOffsetCopiesUnderTheGlyphs) {
+    struct Case {
+        float width;
+        size_t copies;
+        int reach;  // largest offset along one axis
+    };
+    const Case CASES[] = {{0, 0, 0}, {1, 8, 1}, {2, 20, 2}, {1.5f, 12, 2}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.width);
+        TextLabel* label = TextLabel::create("0/5", "Arial", 20);
+        label->setColor(Color3B{255, 255, 255});
+        label->setOpacity(200);
+        label->setOutline(Color3B{20, 30, 70}, c.width);
+        label->setPosition(100, 50);
+        DrawList list = drawn(label);
+        ASSERT_EQ(list.size(), c.copies + 1);
+        const DrawQuad& glyphs = list.quads().back();
+        EXPECT_EQ(glyphs.color, (Color4B{255, 255, 255, 200}));
+        int reach = 0;
+        for (size_t i = 0; i < c.copies; ++i) {
+            const DrawQuad& q = list.quads()[i];
+            EXPECT_EQ(q.color, (Color4B{20, 30, 70, 200}));
+            EXPECT_EQ(q.texture, glyphs.texture);
+            float dx = q.corners[0].x - glyphs.corners[0].x;
+            float dy = q.corners[0].y - glyphs.corners[0].y;
+            EXPECT_FALSE(dx == 0 && dy == 0);
+            EXPECT_EQ(dx, std::round(dx));
+            EXPECT_LE(dx * dx + dy * dy, (c.width + 0.5f) * (c.width + 0.5f));
+            reach = std::max(reach, int(std::abs(dx)));
+        }
+        EXPECT_EQ(reach, c.reach);
+    }
 }
 
 TEST_F(LabelTest, EmptyTextDrawsNothingAndKeepsTheDimensions) {

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/ui/ButtonWidget.h"
 #include "engine/ui/ImageWidget.h"
 #include "engine/ui/PanelWidget.h"
@@ -47,6 +48,8 @@ const char* LOBBY = R"({
      "title": "OK", "x": 100, "y": 50, "z": 2, "visible": false},
     {"type": "text", "name": "name", "text": "Player", "fontSize": 28, "color": [99, 49, 12],
      "x": 120, "y": 500, "anchorX": 0},
+    {"type": "text", "name": "title", "text": "Skills", "outlineColor": [20, 30, 70],
+     "outlineWidth": 2},
     {"type": "scroll", "name": "sv", "direction": "horizontal", "width": 300, "height": 100,
      "innerWidth": 600, "children": [
       {"type": "panel", "name": "item", "width": 50, "height": 50, "touchable": true,
@@ -81,6 +84,16 @@ TEST_F(LayoutReaderTest, BuildsTheWidgetTreeWithItsDefaults) {
     EXPECT_EQ(name->getText(), "Player");
     EXPECT_FLOAT_EQ(name->getFontSize(), 28);
     EXPECT_EQ(name->getColor(), (engine::Color3B{99, 49, 12}));
+    EXPECT_EQ(name->getLabel()->getOutlineWidth(), 0);
+    auto* title = dynamic_cast<engine::TextWidget*>(root->findWidget("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getLabel()->getOutlineColor(), (engine::Color3B{20, 30, 70}));
+    EXPECT_EQ(title->getLabel()->getOutlineWidth(), 2);
+    // A clone (the lobby's item templates) keeps the outline.
+    auto* copy = dynamic_cast<engine::TextWidget*>(title->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getLabel()->getOutlineColor(), (engine::Color3B{20, 30, 70}));
+    EXPECT_EQ(copy->getLabel()->getOutlineWidth(), 2);
 
     auto* sv = dynamic_cast<engine::ScrollWidget*>(root->findWidget("sv"));
     ASSERT_NE(sv, nullptr);
@@ -119,6 +132,8 @@ TEST_F(LayoutReaderTest, SkipsMalformedWidgetsAndKeepsTheirSiblings) {
     const char* cases[] = {
         R"({"type": "image", "name": "bad", "x": "left"})",
         R"({"type": "text", "name": "bad", "hAlign": "middle"})",
+        R"({"type": "text", "name": "bad", "outlineWidth": 9})",
+        R"({"type": "text", "name": "bad", "outlineColor": [0, 0, 300]})",
         R"({"type": "panel", "name": "bad", "color": [1, 2]})",
         R"({"type": "panel", "name": "bad", "opacity": 300})",
         R"({"type": "button", "name": "bad", "fontSize": 0})",
