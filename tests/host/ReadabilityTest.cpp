@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/assets/FileUtils.h"
@@ -87,6 +88,11 @@ struct Screen {
     // the art generator): the screen must then hold no label at all.
     bool hasLabels = true;
 };
+
+// Test names carry the screen's name; so do gtest's messages.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 Measured whole() {
     return Measured{running(), running()};
