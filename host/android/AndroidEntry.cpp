@@ -8,19 +8,15 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/base/Notifier.h"
-#include "engine/director/Director.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/host/jni/JniJavaBackend.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameApplication.h"
 #include "game/data/PlatformBridge.h"
-#include "game/ui/lobby/ScreenFlow.h"
+#include "host/android/AndroidLifecycle.h"
 #include "host/android/MainThreadQueue.h"
 
 namespace {
-
-GameApplication* application = nullptr;  // lives for the whole process
 
 std::string toUtf8(JNIEnv* env, jstring text) {
     if (!text) return {};
@@ -62,32 +58,24 @@ JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppActivity_nativeSetDataDir(JNIEnv
     engine::KeyValueStore::setSharedPath(path + "/profile.sqlite");
 }
 
+// Called with the host's GL context current, each time its surface is created.
 JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                     jint height) {
-    engine::Director& director = engine::Director::instance();
-    if (!application) {
-        director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-        application = new GameApplication();
-        ScreenFlow::install(*application);
-        if (application->run() != 0) engine::log("android: launch failed");
-        return;
-    }
-    // The surface was re-created: the game state stays, the host is told.
-    director.setFrameSize({static_cast<float>(width), static_cast<float>(height)});
-    engine::Notifier::instance().post("event_come_to_foreground");
+    AndroidLifecycle::instance().init(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppRenderer_nativeRender(JNIEnv*, jclass) {
-    MainThreadQueue::instance().drain();
-    if (application) engine::Director::instance().drawFrame();
+    AndroidLifecycle::instance().render();
 }
 
 JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppRenderer_nativeOnPause(JNIEnv*, jclass) {
-    if (application) application->applicationDidEnterBackground();
+    if (GameApplication* app = AndroidLifecycle::instance().application())
+        app->applicationDidEnterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_quillfen_cpp_AppRenderer_nativeOnResume(JNIEnv*, jclass) {
-    if (application) application->applicationWillEnterForeground();
+    if (GameApplication* app = AndroidLifecycle::instance().application())
+        app->applicationWillEnterForeground();
 }
 
 JNIEXPORT void JNICALL Java_com_pellmor_qz_AdController_adListener(JNIEnv*, jclass, jint code) {

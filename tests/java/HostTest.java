@@ -3,20 +3,32 @@ import com.pellmor.qz.BilingController;
 import com.pellmor.qz.FacebookController;
 import com.quillfen.cpp.AppActivity;
 import com.quillfen.cpp.AppRenderer;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.List;
 
 /**
  * Loads the game's native library in a real JVM and drives it as the host would: the
  * renderer's entries on this thread, the service callbacks from other threads. Checks that
- * the game's outgoing calls reach the Java methods. Usage: HostTest LIBRARY DATA_DIR.
- * Exit status 0 when every check holds.
+ * the game's outgoing calls reach the Java methods, and that it draws with GL into the
+ * context made current on this thread: the title screen's pixels go to DATA_DIR/title.rgba
+ * (RGBA, rows from the top) for the driver to compare. Usage: HostTest LIBRARY DATA_DIR
+ * EGL_HELPER. Exit status 0 when every check holds.
  */
 public final class HostTest {
     private static int failures = 0;
+    private static final int WIDTH = 1280, HEIGHT = 720;
+    // The title screen has faded in and stands still after this many frames.
+    private static final int SETTLED_FRAMES = 45;
 
     private static void check(boolean ok, String what) {
         System.out.println((ok ? "ok   " : "FAIL ") + what);
         if (!ok) failures++;
+    }
+
+    private static String why(String failure) {
+        return failure == null ? "" : " (" + failure + ")";
     }
 
     private static void fromOtherThread(Runnable call) throws InterruptedException {
@@ -34,9 +46,12 @@ public final class HostTest {
     }
 
     public static void main(String[] args) throws Exception {
+        System.load(args[2]);
+        String noContext = EglHelper.create(WIDTH, HEIGHT);
+        check(noContext == null, "a GL context is current on this thread" + why(noContext));
         System.load(args[0]);
         AppActivity.nativeSetDataDir(args[1]);
-        AppRenderer.nativeInit(1280, 720);
+        AppRenderer.nativeInit(WIDTH, HEIGHT);
         frames(3);
         int adCommands = AdController.commands.size();
         check(AdController.commands.equals(List.of(2, 0)),
@@ -68,14 +83,26 @@ public final class HostTest {
         AppActivity.BuySuccess("001");
         frames(1);
 
-        // A re-created surface keeps the game: no second launch.
-        AppRenderer.nativeInit(1280, 720);
-        frames(2);
+        frames(SETTLED_FRAMES);
+        byte[] title = EglHelper.readPixels(WIDTH, HEIGHT);
+        Files.write(Path.of(args[1], "title.rgba"), title);
+
+        // The context is lost with everything in it; the re-created surface keeps the
+        // game (no second launch) and draws the same frame again.
+        EglHelper.destroy();
+        noContext = EglHelper.create(WIDTH, HEIGHT);
+        check(noContext == null, "a new GL context is current" + why(noContext));
+        AppRenderer.nativeInit(WIDTH, HEIGHT);
+        frames(1);
+        check(Arrays.equals(EglHelper.readPixels(WIDTH, HEIGHT), title),
+                "the frame after a new context is the one before it");
+        frames(1);
         check(AdController.commands.size() == adCommands, "a second init launches nothing");
         AppRenderer.nativeOnPause();
         AppRenderer.nativeOnResume();
         frames(1);
         check(BilingController.purchases.isEmpty(), "no purchase was started by the game");
+        EglHelper.destroy();
         System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);
     }
