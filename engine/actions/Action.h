@@ -23,6 +23,8 @@ public:
     // Advances by dt seconds.
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
+    // True for an action that never ends by itself (a loop run for good).
+    virtual bool isEndless() const { return false; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }

@@ -109,6 +109,15 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
         std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; }));
 }
 
+bool ActionManager::hasEndingActions() const {
+    for (const auto& entry : entries_) {
+        if (!entry->target || entry->paused) continue;
+        for (const Action* action : entry->actions)
+            if (action && !action->isEndless()) return true;
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (Entry* entry = find(target)) entry->paused = true;
 }

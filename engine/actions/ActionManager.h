@@ -42,6 +42,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
+    // Whether an action that will end is running on a target that is not paused:
+    // something on the screen is still on its way somewhere.
+    bool hasEndingActions() const;
     void removeAll();
 
     void update(float dt);

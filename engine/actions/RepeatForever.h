@@ -17,6 +17,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    bool isEndless() const override { return true; }
 
     TimedAction* getInner() const { return inner_; }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -112,6 +113,7 @@ void DesktopWindow::run(engine::Application* app) {
             if (afterFrame_) afterFrame_();
             if (++framesRun == 1) traceFrameSize("ready");
             traceScreen();
+            traceSettled(i == due - 1 && !minimised_);
             if (settings_.frames >= 0 && framesRun >= settings_.frames) quit_ = true;
         }
         if (due == 0) {
@@ -126,10 +128,47 @@ void DesktopWindow::traceScreen() {
     if (!trace_) return;
     engine::Scene* scene = Director::instance().getRunningScene();
     if (!scene || scene->getChildren().empty()) return;
-    const std::string& name = scene->getChildren().front()->getName();
-    if (name.empty() || name == screen_) return;
-    screen_ = name;
-    trace_->note("screen %s", name.c_str());
+    engine::Node* screen = scene->getChildren().front();
+    const std::string& name = screen->getName();
+    if (!name.empty() && name != screen_) {
+        screen_ = name;
+        trace_->note("screen %s", name.c_str());
+    }
+    std::vector<const engine::Node*> nodes;
+    std::vector<std::string> names;
+    for (const engine::Node* parent : {static_cast<engine::Node*>(scene), screen})
+        for (const engine::Node* child : parent->getChildren())
+            if (child != screen && !child->getName().empty()) {
+                nodes.push_back(child);
+                names.push_back(child->getName());
+            }
+    for (std::size_t i = 0; i < shownNodes_.size(); ++i)
+        if (std::find(nodes.begin(), nodes.end(), shownNodes_[i]) == nodes.end())
+            trace_->note("gone %s", shownNames_[i].c_str());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (std::find(shownNodes_.begin(), shownNodes_.end(), nodes[i]) == shownNodes_.end())
+            trace_->note("shown %s", names[i].c_str());
+    shownNodes_ = std::move(nodes);
+    shownNames_ = std::move(names);
+}
+
+void DesktopWindow::traceSettled(bool presented) {
+    if (!trace_) return;
+    Director& director = Director::instance();
+    if (director.isInTransition()) {
+        fading_ = true;
+    } else if (fading_ && presented) {
+        trace_->note("faded");
+        fading_ = false;
+    }
+    if (director.isInTransition() || director.actionManager().hasEndingActions()) settling_ = true;
+    if (trace_->lines() != settledAt_) settling_ = true;
+    if (!settling_ || !presented || director.isInTransition() ||
+        director.actionManager().hasEndingActions())
+        return;
+    trace_->note("settled");
+    settledAt_ = trace_->lines();
+    settling_ = false;
 }
 
 void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {

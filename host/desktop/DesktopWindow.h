@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputMapper.h"
 #include "engine/input/VirtualPad.h"
@@ -11,6 +12,7 @@ struct SDL_Window;
 union SDL_Event;
 namespace engine {
 class Application;
+class Node;
 class Renderer;
 }  // namespace engine
 class PresentGate;
@@ -69,8 +71,14 @@ private:
     void updateFrameSize();
     void traceFrameSize(const char* what);
     void giveTouch(TouchPhase phase, engine::Vec2 design);
-    // Notes "screen NAME" in the trace when the running screen's name changes.
+    // Notes "screen NAME" in the trace when the running screen's name changes,
+    // and "shown NAME" / "gone NAME" as named layers join or leave the running
+    // scene or its screen.
     void traceScreen();
+    // Notes "faded" on the first presented frame after a fade, and "settled" on
+    // the first presented frame after anything was noted in which no fade and no
+    // action that will end is running.
+    void traceSettled(bool presented);
 
     Settings settings_;
     SDL_Window* window_ = nullptr;
@@ -83,6 +91,11 @@ private:
     std::function<void()> afterFrame_;
     TouchSink touchSink_;
     std::string screen_;
+    std::vector<const engine::Node*> shownNodes_;  // named layers of the last frame
+    std::vector<std::string> shownNames_;
+    std::size_t settledAt_ = 0;  // the trace's line count when it last settled
+    bool settling_ = false;
+    bool fading_ = false;
     bool quit_ = false;
     bool touching_ = false;
     bool minimised_ = false;

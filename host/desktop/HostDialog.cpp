@@ -32,6 +32,7 @@ HostDialog* HostDialog::create(const std::string& title, const std::string& mess
 bool HostDialog::build(const std::string& title, const std::string& message,
                        const std::string& first, const std::string& second, Choice choice) {
     choice_ = std::move(choice);
+    setName("host-dialog");
     DemoArt::install();
     auto* shade = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 190});
     auto* panel =

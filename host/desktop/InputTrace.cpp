@@ -43,6 +43,7 @@ void InputTrace::listen(bool on) {
         {EVT_MOVE_DIR, &InputTrace::moveDirEvt}, {EVT_MOVE_STOP, &InputTrace::moveStopEvt},
         {EVT_ATTACK, &InputTrace::attackEvt},    {EVT_SKILL1, &InputTrace::skill1Evt},
         {EVT_SKILL2, &InputTrace::skill2Evt},    {EVT_SKILL3, &InputTrace::skill3Evt},
+        {EVT_MID_TIP, &InputTrace::midTipEvt},
     };
     static_assert(sizeof EVENTS / sizeof EVENTS[0] == LISTENER_COUNT);
     AppEvent* bus = AppEvent::GetInstance();
@@ -69,6 +70,7 @@ void InputTrace::note(const char* format, ...) {
     std::vfprintf(file_, format, args);
     va_end(args);
     std::fputc('\n', file_);
+    ++lines_;
     if (std::fflush(file_) != 0 && !failedBefore) {
         engine::log("input trace: writing the trace failed (%s); later lines are lost",
                     std::strerror(errno));
@@ -94,4 +96,7 @@ void InputTrace::skill2Evt(EventArgs*) {
 }
 void InputTrace::skill3Evt(EventArgs*) {
     note("pad skill3");
+}
+void InputTrace::midTipEvt(EventArgs* args) {
+    note("tip %s", args ? args->getString("tip").c_str() : "");
 }

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "host/desktop/DemoScene.h"
 #include "tests/host/ChildProcess.h"
@@ -22,6 +20,7 @@
 namespace {
 
 using xsession::countOf;
+using xsession::happenings;
 using xsession::joined;
 using xsession::Lines;
 using xsession::readLines;
@@ -77,7 +76,9 @@ TEST_F(DesktopInputTest, ClickLandsOnTheDesignPointUnderExactFit) {
         if (HasFatalFailure()) return;
         click(c.x, c.y);
         Lines lines = waitFor(
-            [](const Lines& l) { return !l.empty() && startsWith(l.back(), "touch ended"); },
+            [](const Lines& l) {
+                return !happenings(l).empty() && startsWith(happenings(l).back(), "touch ended");
+            },
             "the end of the touch");
         expectTouch(lines, "began", c.dx, c.dy);
         expectTouch(lines, "ended", c.dx, c.dy);
@@ -92,9 +93,11 @@ TEST_F(DesktopInputTest, DragReportsEveryPhaseInDesignCoordinates) {
     xdo({"mousemove", "--window", window_, "10", "10", "mousedown", "1"});
     xdo({"mousemove", "--window", window_, "790", "590"});
     xdo({"mouseup", "1"});
-    Lines lines =
-        waitFor([](const Lines& l) { return !l.empty() && startsWith(l.back(), "touch ended"); },
-                "the end of the drag");
+    Lines lines = waitFor(
+        [](const Lines& l) {
+            return !happenings(l).empty() && startsWith(happenings(l).back(), "touch ended");
+        },
+        "the end of the drag");
     expectTouch(lines, "began", 12, 531);
     expectTouch(lines, "moved", 948, 9);
     expectTouch(lines, "ended", 948, 9);
@@ -126,7 +129,7 @@ TEST_F(DesktopInputTest, KeysDriveThePadAndTheButtons) {
     auto stop = std::find(lines.begin(), lines.end(), "pad move_stop");
     ASSERT_NE(stop, lines.end());
     // Nothing moves after the stop: only the buttons and the back key follow it.
-    Lines buttons(stop + 1, lines.end());
+    Lines buttons = happenings(Lines(stop + 1, lines.end()));
     EXPECT_EQ(buttons, (Lines{"pad attack", "pad skill1", "pad skill2", "pad skill3", "back"}));
 }
 
@@ -178,14 +181,21 @@ TEST_F(DesktopInputTest, RecordedWindowBattleReplaysHeadlessToTheSameResult) {
                           "3", "--frames", "1200", "--record", recording, "--profile",
                           dir_ + "/profile.sqlite"});
     ASSERT_FALSE(HasFatalFailure());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past the loading screen
+    waitForLine("screen battle", 30);  // past the loading screen
+    // Each input is held until the battle has seen it.
+    auto seenSince = [&](std::size_t from, const std::string& prefix) {
+        waitFor([&](const Lines& l) { return findFrom(l, from, prefix) != std::string::npos; },
+                "'" + prefix + "'");
+    };
+    std::size_t from = trace().size();
     xdo({"keydown", "d", "keydown", "w"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    seenSince(from, "pad move_dir");
     xdo({"keyup", "w", "keyup", "d", "key", "j", "k"});
     // A drag on the touch pad, then the attack button (window pixels, y down).
+    from = trace().size();
     xdo({"mousemove", "--window", window_, "90", "470", "mousedown", "1"});
     xdo({"mousemove", "--window", window_, "40", "420"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    seenSince(from, "touch moved");
     xdo({"mouseup", "1"});
     click(890, 470);
     ASSERT_TRUE(host_.wait(60)) << "the window battle did not stop at its frame limit";

@@ -29,6 +29,10 @@ constexpr float CONFIRM_BUY_X = 360, CONFIRM_BUY_Y = 180;
 constexpr float SHOP_CLOSE_X = 721, SHOP_CLOSE_Y = 373;
 constexpr float MULTI_X = 650, MULTI_Y = 250;
 constexpr float RESULT_OVER_X = 835, RESULT_OVER_Y = 50;
+constexpr float SKILL2_X = 385, SKILL2_Y = 325;      // the second skill's icon
+constexpr float INCREASE_X = 649, INCREASE_Y = 342;  // the skill panel's "+"
+// The centre tip "Insufficient Diamonds" (21 characters): 346 x 40 window pixels.
+constexpr int TIP_X = 307, TIP_Y = 250, TIP_W = 346, TIP_H = 40;
 // The page area right of the selector and below the top bar, in window pixels.
 constexpr int PAGE_X = 150, PAGE_Y = 80, PAGE_W = 790, PAGE_H = 380;
 
@@ -36,6 +40,17 @@ constexpr int PAGE_X = 150, PAGE_Y = 80, PAGE_W = 790, PAGE_H = 380;
 bool awardShown(const WindowShot& s) {
     WindowShot::Colour c = s.mean(430, 220, 100, 100);
     return c.r > 130 && c.g > 130 && c.b + 40 < c.g;
+}
+
+// Near-white pixels where the centre tip's text goes.
+int whiteIn(const WindowShot& s) {
+    int n = 0;
+    for (int y = TIP_Y; y < TIP_Y + TIP_H; ++y)
+        for (int x = TIP_X; x < TIP_X + TIP_W; ++x) {
+            WindowShot::Colour c = s.at(x, y);
+            n += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    return n;
 }
 
 class LobbyEndToEndTest : public xsession::XSessionTest {
@@ -54,6 +69,13 @@ protected:
         return picture;
     }
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Waits until the host's stand-in has printed `line`, and then until a
+    // `prefix` line noted since trace line `from` has settled on the screen.
+    void waitForOutputThenSettled(const std::string& line, const std::string& prefix,
+                                  std::size_t from) {
+        waitForOutput(line);
+        waitForSettled(prefix, from, 30);
+    }
 
     // Waits until brawler's own output holds `line` (a loaded machine runs the
     // game slower than the wall clock, so fixed pauses are not enough).
@@ -92,17 +114,16 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
     seedProfile();
     launch({"--profile", profilePath()});
     ASSERT_FALSE(HasFatalFailure());
-    waitForLine("screen title");
-    pause(400);
+    waitForSettled("screen title", 0);
     WindowShot title = shot("title");
     // The green start button under the title.
     WindowShot::Colour button = title.mean(440, 440, 80, 30);
     EXPECT_GT(button.g, button.r + 40);
     EXPECT_GT(button.g, button.b + 40);
 
+    std::size_t from = trace().size();
     clickDesign(START_X, START_Y);
-    waitForLine("screen lobby");
-    pause(1200);  // the fade
+    waitForSettled("screen lobby", from);  // after the fade
     WindowShot battlePage = shot("lobby");
     WindowShot::Colour bar = battlePage.mean(100, 5, 700, 50);  // the navy top bar
     EXPECT_GT(bar.b, bar.r);
@@ -110,53 +131,48 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
     EXPECT_GT(title.difference(battlePage, 0, 0, 960, 540), 20);
 
     // The selector's skills band, then a swipe up to the talents.
-    clickDesign(TAB_X, TAB_SKILLS_Y);
-    pause(1500);
+    tapDesign(TAB_X, TAB_SKILLS_Y);
     WindowShot skills = shot("skills");
     EXPECT_GT(battlePage.difference(skills, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 15);
-    clickDesign(SKILL5_BUTTON_X, SKILL5_BUTTON_Y);  // unlock: it is equipped at once
-    pause(300);
+    tapDesign(SKILL5_BUTTON_X, SKILL5_BUTTON_Y);  // unlock: it is equipped at once
     WindowShot unlocked = shot("unlocked");
     EXPECT_GT(skills.difference(unlocked, 760, 270, 120, 40), 10);
 
     dragDesign(520, 100, 520, 330);
-    pause(1500);
     WindowShot talents = shot("talents");
     EXPECT_GT(skills.difference(talents, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 15);
-    clickDesign(UPGRADE_X, UPGRADE_Y);
-    pause(300);
+    tapDesign(UPGRADE_X, UPGRADE_Y);
 
     // Back to battle; a rewarded video watched to the end pays 10 diamonds.
-    clickDesign(TAB_X, TAB_BATTLE_Y);
-    pause(1500);
+    tapDesign(TAB_X, TAB_BATTLE_Y);
+    from = trace().size();
     clickDesign(FREE_BOX_X, FREE_BOX_Y);
-    waitForOutput("===========================BLOCK_REWARDED_VIDEO_START");
-    pause(300);
+    waitForOutputThenSettled("===========================BLOCK_REWARDED_VIDEO_START",
+                             "shown host-dialog", from);
     WindowShot video = shot("video");
     EXPECT_GT(battlePage.difference(video, 300, 150, 360, 240), 20);
     waitForOutput("===========================BLOCK_REWARDED_VIDEO_FINISHED");
+    from = trace().size();
     clickDesign(DIALOG_BUTTON_X, DIALOG_BUTTON_Y);
-    waitForOutput("===========================BLOCK_REWARDED_VIDEO_CLOSED");
-    // The award comes 3 s of game time later: the bright shine behind the diamond.
-    waitForShot("video-award", awardShown, 30);
-    clickDesign(480, 270);  // a touch anywhere closes the award
-    pause(500);
+    // The award comes 3 s of game time after the video closed.
+    waitForOutputThenSettled("===========================BLOCK_REWARDED_VIDEO_CLOSED",
+                             "shown award", from);
+    EXPECT_TRUE(awardShown(shot("video-award")));
+    tapDesign(480, 270);  // a touch anywhere closes the award
 
     // The shop: the first pack, confirmed in the host's dialog.
-    clickDesign(DIAMOND_BTN_X, DIAMOND_BTN_Y);
-    pause(500);
+    tapDesign(DIAMOND_BTN_X, DIAMOND_BTN_Y);
     WindowShot shop = shot("shop");
     EXPECT_GT(battlePage.difference(shop, 250, 150, 460, 240), 20);
+    from = trace().size();
     clickDesign(PACK0_X, PACK0_Y);
-    waitForOutput("===============func is exited...");
-    pause(500);
+    waitForOutputThenSettled("===============func is exited...", "shown host-dialog", from);
+    from = trace().size();
     clickDesign(CONFIRM_BUY_X, CONFIRM_BUY_Y);
-    waitForOutput("================c++ call from java:60");
-    waitForShot("purchase-award", awardShown, 30);
-    clickDesign(480, 270);  // closes the award
-    pause(500);
-    clickDesign(SHOP_CLOSE_X, SHOP_CLOSE_Y);
-    pause(500);
+    waitForOutputThenSettled("================c++ call from java:60", "shown award", from);
+    EXPECT_TRUE(awardShown(shot("purchase-award")));
+    tapDesign(480, 270);  // closes the award
+    tapDesign(SHOP_CLOSE_X, SHOP_CLOSE_Y);
     WindowShot after = shot("after-shop");
     EXPECT_LT(battlePage.difference(after, PAGE_X, PAGE_Y, PAGE_W, PAGE_H), 12);
 
@@ -170,16 +186,48 @@ TEST_F(LobbyEndToEndTest, TitleLobbyPagesSkillTalentVideoAndPurchase) {
     EXPECT_EQ(store.getInt("diamondCnt", 0), 10 + 60);
 }
 
+// With no diamonds, the skill panel's increase button answers with a tip that
+// shows over the panel itself.
+TEST_F(LobbyEndToEndTest, InsufficientDiamondsShowsOverTheSkillPanel) {
+    launch({"--profile", profilePath(), "--screen", "skills", "--no-host"});
+    ASSERT_FALSE(HasFatalFailure());
+    waitForSettled("screen lobby", 0);
+    std::size_t from = trace().size();
+    clickDesign(SKILL2_X, SKILL2_Y);
+    waitForSettled("shown skill-info", from);
+    WindowShot panel = shot("skill-panel");
+    from = trace().size();
+    clickDesign(INCREASE_X, INCREASE_Y);
+    waitFor(
+        [&](const Lines& l) {
+            return findFrom(l, from, "tip Insufficient Diamonds") != std::string::npos;
+        },
+        "the tip");
+    // The tip fades in over 0.75 s and stays 2.5 s: over the panel it changes
+    // the middle of the window, and only there.
+    auto tipOverPanel = [&](const WindowShot& s) {
+        return panel.difference(s, TIP_X, TIP_Y, TIP_W, TIP_H) > 25 &&
+               whiteIn(s) > whiteIn(panel) + 300;
+    };
+    WindowShot tipped = waitForShot("skill-panel-tip", tipOverPanel, 10);
+    EXPECT_LT(panel.difference(tipped, 200, 80, 560, 120), 3) << "the panel closed or moved";
+}
+
 // A team battle played to its end at high speed, the result granting its
 // rewards, and the way back to the lobby.
 TEST_F(LobbyEndToEndTest, TeamBattleToTheResultAndBackToTheLobby) {
     launch({"--profile", profilePath(), "--screen", "lobby", "--speed", "60", "--no-host"});
     ASSERT_FALSE(HasFatalFailure());
-    waitForLine("screen lobby");
-    pause(300);
+    waitForSettled("screen lobby", 0);
+    std::size_t from = trace().size();
     clickDesign(MULTI_X, MULTI_Y);
-    waitForLine("screen battle");
-    pause(600);
+    // The battle fades in; it is never still, so only the fade's end is waited for.
+    waitFor(
+        [&](const Lines& l) {
+            std::size_t at = findFrom(l, from, "screen battle");
+            return at != std::string::npos && findFrom(l, at, "faded") != std::string::npos;
+        },
+        "the battle after its fade", 30);
     WindowShot battle = shot("battle");
     // The clock runs out in 12 000 frames (200 presented frames at this speed);
     // then the result panel's orange finish button shows.
@@ -187,15 +235,12 @@ TEST_F(LobbyEndToEndTest, TeamBattleToTheResultAndBackToTheLobby) {
         WindowShot::Colour c = s.mean(790, 470, 90, 40);
         return c.r > 200 && c.g > 90 && c.g < 200 && c.b < 110;
     };
-    WindowShot result = waitForShot("result", finished, 120);
+    waitForLine("shown result", 120);
+    WindowShot result = waitForShot("result", finished, 10);
     EXPECT_GT(battle.difference(result, 200, 100, 560, 340), 10);
+    from = trace().size();
     clickDesign(RESULT_OVER_X, RESULT_OVER_Y);
-    waitFor(
-        [](const Lines& l) {
-            return std::count(l.begin(), l.end(), std::string("screen lobby")) >= 2;
-        },
-        "the lobby after the battle", 60);
-    pause(1500);
+    waitForSettled("screen lobby", from, 60);
     shot("back-in-lobby");
 
     host_.stop(3.0);

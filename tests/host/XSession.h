@@ -45,6 +45,14 @@ inline bool startsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The lines of what happened, without the window's own "settled" and "faded".
+inline Lines happenings(const Lines& lines) {
+    Lines out;
+    for (const std::string& l : lines)
+        if (l != "settled" && l != "faded") out.push_back(l);
+    return out;
+}
+
 inline std::size_t countOf(const Lines& lines, const std::string& line) {
     return std::size_t(std::count(lines.begin(), lines.end(), line));
 }
@@ -165,6 +173,25 @@ protected:
         return waitFor([&](const Lines& l) { return countOf(l, line) > 0; }, "'" + line + "'",
                        seconds);
     }
+    // The index of the first line at or after `from` that starts with `prefix`, or npos.
+    static std::size_t findFrom(const Lines& lines, std::size_t from, const std::string& prefix) {
+        for (std::size_t i = from; i < lines.size(); ++i)
+            if (startsWith(lines[i], prefix)) return i;
+        return std::string::npos;
+    }
+    // Waits until a line starting with `prefix` is noted at or after line
+    // `from`, and then "settled": the window shows all it brought, with
+    // nothing still on its way.
+    Lines waitForSettled(const std::string& prefix, std::size_t from,
+                         double seconds = STEP_SECONDS) {
+        return waitFor(
+            [&](const Lines& l) {
+                std::size_t at = findFrom(l, from, prefix);
+                return at != std::string::npos &&
+                       findFrom(l, at + 1, "settled") != std::string::npos;
+            },
+            "'" + prefix + "' then 'settled'", seconds);
+    }
 
     // Starts brawler with `args` (the trace and the resources are added), finds
     // its window and gives it the keyboard focus once it drew its first frame.
@@ -189,7 +216,15 @@ protected:
         xdo({"mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(540 - y)),
              "click", "1"});
     }
+    // A click, once the window shows what it did.
+    void tapDesign(float x, float y) {
+        std::size_t from = trace().size();
+        clickDesign(x, y);
+        waitForSettled("touch ended", from);
+    }
+    // A drag, once the window shows where it led.
     void dragDesign(float x0, float y0, float x1, float y1) {
+        std::size_t from = trace().size();
         xdo({"mousemove", "--window", window_, std::to_string(int(x0)),
              std::to_string(int(540 - y0)), "mousedown", "1"});
         for (int i = 1; i <= 6; ++i) {
@@ -198,6 +233,7 @@ protected:
                  std::to_string(int(540 - (y0 + (y1 - y0) * t)))});
         }
         xdo({"mouseup", "1"});
+        waitForSettled("touch ended", from);
     }
 
     static inline std::unique_ptr<ChildProcess> xvfb_;

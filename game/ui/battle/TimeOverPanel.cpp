@@ -20,6 +20,7 @@ TimeOverPanel* TimeOverPanel::create() {
 }
 
 bool TimeOverPanel::init() {
+    setName("result");
     engine::Size visible = BattleWidgets::visible();
     engine::Vec2 medalAt(150, visible.height - 150);
     addChild(BattleWidgets::mask());

@@ -21,6 +21,7 @@ AwardPannel* AwardPannel::create(int, int amount) {
 
 bool AwardPannel::build(int amount) {
     amount_ = amount;
+    setName("award");
     if (!DialogParts::addMask(this, MASK_PRIORITY, [this] { closePannel(); })) return false;
     setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();

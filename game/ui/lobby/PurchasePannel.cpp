@@ -16,6 +16,7 @@ PurchasePannel* PurchasePannel::create() {
 
 bool PurchasePannel::init() {
     if (!engine::Layer::init()) return false;
+    setName("shop");
     if (!DialogParts::addMask(this, DialogParts::TOUCH_PRIORITY, nullptr)) return false;
     setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();

@@ -25,6 +25,7 @@ Rename* Rename::create() {
 
 bool Rename::init() {
     if (!engine::Layer::init()) return false;
+    setName("rename");
     if (!DialogParts::addMask(this, DialogParts::TOUCH_PRIORITY, nullptr)) return false;
     setKeypadEnabled(true);
     engine::Size size = engine::Director::instance().getVisibleSize();

@@ -33,6 +33,7 @@ SkillInfoPanel* SkillInfoPanel::create() {
 
 bool SkillInfoPanel::init() {
     if (!engine::Layer::init()) return false;
+    setName("skill-info");
     setTouchPriority(TOUCH_PRIORITY);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -387,6 +387,22 @@ TEST_F(ActionTest, RemoveSelfTakesTheNodeOutAndItsActionsWithIt) {
     frames(5);  // nothing left that points at the dead node (the sanitizer build checks)
 }
 
+// Endless loops never count as motion still under way; an ending action does
+// while it runs on a target that is not paused.
+TEST_F(ActionTest, EndingActionsAreThoseThatWillFinish) {
+    Node* other = Node::create();
+    other->retain();
+    run(RepeatForever::create(MoveBy::create(0.5f, {0, 1})));
+    EXPECT_FALSE(am.hasEndingActions());
+    am.addAction(MoveBy::create(0.1f, {9, 0}), other, true);
+    EXPECT_FALSE(am.hasEndingActions());  // paused
+    am.resumeTarget(other);
+    EXPECT_TRUE(am.hasEndingActions());
+    frames(4);
+    EXPECT_FALSE(am.hasEndingActions());
+    other->release();
+}
+
 TEST_F(ActionTest, PausedTargetKeepsItsActionsUntilResumed) {
     am.addAction(MoveBy::create(0.1f, {9, 0}), node, true);
     frames(10);
