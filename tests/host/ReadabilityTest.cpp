@@ -4,6 +4,7 @@
 // and no other node covers it. Each label's figures are printed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "game/app/EventId.h"
 #include "game/app/GameApplication.h"
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/fighters/Player.h"
 #include "game/battle/fighters/PlayerBase.h"
 #include "game/data/AppCenter.h"
 #include "game/ui/battle/GameLoading.h"
@@ -140,9 +142,19 @@ const Screen SCREENS[] = {
      [] {
          GameScene* screen = battle();
          if (!screen) return Measured{};
+         // The others stand in a ring around the hero, so that every team's
+         // plates are on screen; the hero's sight shows them within half a second.
+         GameLayer* arena = screen->getArena();
+         engine::Vec2 centre = arena->hero->getPosition();
+         for (int i = 1; i < FIGHTER_COUNT; ++i) {
+             float angle = float(i) * 2 * 3.14159265f / float(FIGHTER_COUNT - 1);
+             arena->fighters[i]->setPosition(
+                 centre + engine::Vec2(330 * std::cos(angle), 190 * std::sin(angle)));
+         }
+         frames(15);
          // Each name is drawn once into a texture shown 1:1 on its plate: the
          // label itself stands in for that picture, in its place.
-         for (PlayerBase* fighter : screen->getArena()->fighters) {
+         for (PlayerBase* fighter : arena->fighters) {
              const StatusPlate& plate = fighter->getStatusPlate();
              engine::Sprite* picture = plate.nameSprite();
              engine::TextLabel* name = plate.nameLabel();
@@ -153,7 +165,7 @@ const Screen SCREENS[] = {
              name->setVisible(true);
              picture->setVisible(false);
          }
-         Measured m{running(), screen->getArena()};
+         Measured m{running(), arena};
          m.mayBeCovered = true;
          return m;
      }},

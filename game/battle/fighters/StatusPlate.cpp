@@ -38,7 +38,7 @@ engine::ProgressBar* makeBar(const char* frame) {
 }
 
 // Plates stand on the arena: the text keeps an outline that sets it apart.
-constexpr float OUTLINE = 1;
+constexpr float OUTLINE = 2;
 
 engine::TextLabel* makeLabel(const std::string& text, engine::Color3B color) {
     engine::TextLabel* label = engine::TextLabel::create(text, "Arial", 14);
