@@ -12,9 +12,9 @@
 
 #include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/QuadVertices.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
+#include "engine/render/sdl/QuadVertices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatch.h"

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <algorithm>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
@@ -17,18 +16,20 @@ AudioEngine::~AudioEngine() {
     shutdown();
 }
 
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    shutdown();
+    backend_ = std::move(backend);
+}
+
 bool AudioEngine::ensureOpen() {
     if (!wanted_) return false;
     if (tried_) return open_;
     tried_ = true;
-    bool subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!subsystem || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no sound device (%s); running silently", SDL_GetError());
-        if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);  // shutdown() only undoes an open device
+    std::string why = "no sound output";
+    if (!backend_ || !backend_->open(why)) {
+        log("audio: no sound device (%s); running silently", why.c_str());
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    Mix_AllocateChannels(16);
     open_ = true;
     return true;
 }
@@ -47,17 +48,10 @@ void AudioEngine::shutdown() {
         tried_ = false;
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
+    backend_->close();
     musicFile_.clear();
-    for (auto& [file, chunk] : effects_)
-        if (chunk) Mix_FreeChunk(chunk);
     effects_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    playing_ = false;
     open_ = false;
     tried_ = false;
 }
@@ -66,92 +60,80 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     if (!ensureOpen()) return;
     stopBackgroundMusic();
     std::string path = FileUtils::instance().fullPathForFilename(file);
-    music_ = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-    if (!music_) {
+    if (path.empty() || !backend_->playMusic(path, loop)) {
         FileUtils::instance().reportMissing("audio", file);
         return;
     }
     musicFile_ = file;
-    paused_ = false;
-    Mix_PlayMusic(music_, loop ? -1 : 1);
+    playing_ = true;
 }
 
 void AudioEngine::stopBackgroundMusic() {
     if (!open_) return;
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
+    backend_->stopMusic();
     musicFile_.clear();
-    paused_ = false;
+    playing_ = false;
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (!open_ || !music_) return;
-    Mix_PauseMusic();
-    paused_ = true;
+    if (open_ && playing_) backend_->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (!open_ || !music_) return;
-    Mix_ResumeMusic();
-    paused_ = false;
+    if (open_ && playing_) backend_->resumeMusic();
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
-    return open_ && music_ && !paused_ && Mix_PlayingMusic() != 0;
+    return open_ && playing_ && backend_->musicPlaying();
 }
 
-Mix_Chunk* AudioEngine::chunkFor(const std::string& file) {
+int AudioEngine::effectFor(const std::string& file) {
     auto it = effects_.find(file);
     if (it != effects_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForFilename(file);
-    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (!chunk)
+    int handle = path.empty() ? -1 : backend_->loadEffect(path);
+    if (handle < 0)
         FileUtils::instance().reportMissing("audio", file);
     else
-        Mix_VolumeChunk(chunk, int(effectsVolume_ * MIX_MAX_VOLUME));
-    effects_[file] = chunk;
-    return chunk;
+        backend_->setEffectVolume(handle, effectsVolume_);
+    effects_[file] = handle;
+    return handle;
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    if (ensureOpen()) chunkFor(file);
+    if (ensureOpen()) effectFor(file);
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop) {
     if (!ensureOpen()) return -1;
-    Mix_Chunk* chunk = chunkFor(file);
-    if (!chunk) return -1;
-    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int handle = effectFor(file);
+    return handle < 0 ? -1 : backend_->playEffect(handle, loop);
 }
 
 void AudioEngine::stopEffect(int id) {
-    if (open_ && id >= 0) Mix_HaltChannel(id);
+    if (open_ && id >= 0) backend_->stopChannel(id);
 }
 
 void AudioEngine::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    if (open_) backend_->stopChannel(-1);
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
     auto it = effects_.find(file);
     if (it == effects_.end()) return;
-    if (it->second) {
-        Mix_HaltChannel(-1);  // a playing chunk must not be freed
-        Mix_FreeChunk(it->second);
-    }
+    if (open_ && it->second >= 0) backend_->freeEffect(it->second);
     effects_.erase(it);
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    if (ensureOpen()) Mix_VolumeMusic(int(SDL_clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (ensureOpen()) backend_->setMusicVolume(std::clamp(volume, 0.0f, 1.0f));
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = SDL_clamp(volume, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
     if (!open_) return;
-    for (auto& [file, chunk] : effects_)
-        if (chunk) Mix_VolumeChunk(chunk, int(effectsVolume_ * MIX_MAX_VOLUME));
+    for (auto& [file, handle] : effects_)
+        if (handle >= 0) backend_->setEffectVolume(handle, effectsVolume_);
 }
 
 }  // namespace engine

@@ -1,22 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
-typedef struct _Mix_Music Mix_Music;
-struct Mix_Chunk;
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-// Background music and sound effects on SDL2_mixer. Files are found through
-// FileUtils. The device opens on first use; when there is none (CI, a box
-// without sound) one line is logged and every call quietly does nothing, so
-// the game runs the same, silently. A file that cannot be loaded is logged
-// once and then ignored.
+// Background music and sound effects, played through the backend the host
+// installs (see AudioBackend). Files are found through FileUtils. The output
+// opens on first use; when there is none (no backend, CI, a box without
+// sound) one line is logged and every call quietly does nothing, so the game
+// runs the same, silently. A file that cannot be loaded is logged once and
+// then ignored.
 class AudioEngine {
 public:
     static AudioEngine& instance();
     ~AudioEngine();
+
+    // Closes the current backend's output first. Null: silent.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend* backend() const { return backend_.get(); }
 
     void playBackgroundMusic(const std::string& file, bool loop = true);
     void stopBackgroundMusic();
@@ -48,15 +53,15 @@ public:
 private:
     AudioEngine() = default;
     bool ensureOpen();
-    Mix_Chunk* chunkFor(const std::string& file);
+    int effectFor(const std::string& file);
 
+    std::unique_ptr<AudioBackend> backend_;
     bool wanted_ = true;
     bool tried_ = false;
     bool open_ = false;
-    bool paused_ = false;
-    Mix_Music* music_ = nullptr;
+    bool playing_ = false;  // music started and not stopped (it may be paused)
     std::string musicFile_;
-    std::unordered_map<std::string, Mix_Chunk*> effects_;  // null = could not load
+    std::unordered_map<std::string, int> effects_;  // backend handles; -1 = could not load
     float effectsVolume_ = 1;
 };
 

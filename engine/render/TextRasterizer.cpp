@@ -1,10 +1,12 @@
 #include "engine/render/TextRasterizer.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontResolver.h"
@@ -12,19 +14,6 @@
 namespace engine {
 
 namespace {
-const SDL_Color WHITE{255, 255, 255, 255};
-
-int wrappedAlign(TextHAlign align) {
-    switch (align) {
-        case TextHAlign::Center:
-            return TTF_WRAPPED_ALIGN_CENTER;
-        case TextHAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        default:
-            return TTF_WRAPPED_ALIGN_LEFT;
-    }
-}
-
 int alignOffset(int room, int used, int how) {  // how: 0 start, 1 middle, 2 end
     if (room <= used) return 0;
     return how == 0 ? 0 : how == 1 ? (room - used) / 2 : room - used;
@@ -38,41 +27,63 @@ int vHowOf(const TextStyle& style) {
     return style.vAlign == TextVAlign::Top ? 0 : style.vAlign == TextVAlign::Center ? 1 : 2;
 }
 
-SDL_Surface* blankSurface(const TextStyle& style, int blockW, int blockH) {
-    int w = style.dimensions.width > 0 ? int(style.dimensions.width) : blockW;
-    int h = style.dimensions.height > 0 ? int(style.dimensions.height) : blockH;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (out) SDL_FillRect(out, nullptr, 0);
-    return out;
-}
-
-// Copies each pixel of `src` (RGBA32) whose alpha beats the one under it, so
-// neighbouring runs never erase each other's anti-aliased edges.
-void mergeInk(SDL_Surface* src, SDL_Surface* dst, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
-        int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
-        auto* from = static_cast<Uint8*>(src->pixels) + sy * src->pitch;
-        auto* to = static_cast<Uint8*>(dst->pixels) + dy * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
-            int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
-            Uint8* s = from + sx * 4;
-            Uint8* d = to + dx * 4;
-            if (s[3] > d[3]) std::copy(s, s + 4, d);
-        }
-    }
+// 26.6 fixed point to whole pixels, rounded up.
+int ceil26(long v) {
+    return int((v + 63) >> 6);
 }
 
 bool isBreakSpace(char32_t c) {
     return c == ' ' || c == '\t';
 }
-
-std::string trimTrailingSpaces(std::string text) {
-    while (!text.empty() && isBreakSpace(char32_t(text.back()))) text.pop_back();
-    return text;
-}
 }  // namespace
+
+// One face at one pixel size, with the glyphs rendered so far.
+struct TextRasterizer::Font {
+    struct Glyph {
+        int left = 0, top = 0, width = 0, rows = 0;  // the bitmap's place from the pen
+        int advance = 0;                             // pixels (hinted advances are whole)
+        std::vector<uint8_t> coverage;               // width x rows
+    };
+    FT_Face face = nullptr;
+    int ascent = 0;   // baseline below the line's top
+    int spacing = 0;  // line height and the distance between baselines
+    std::unordered_map<FT_UInt, Glyph> glyphs;
+
+    ~Font() {
+        if (face) FT_Done_Face(face);
+    }
+    bool has(char32_t c) const { return FT_Get_Char_Index(face, FT_ULong(c)) != 0; }
+    const Glyph& glyph(char32_t c) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
+        auto it = glyphs.find(index);
+        if (it != glyphs.end()) return it->second;
+        Glyph g;
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) == 0) {
+            FT_GlyphSlot slot = face->glyph;
+            g.advance = int(std::lround(double(slot->advance.x) / 64.0));
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+                slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                const FT_Bitmap& b = slot->bitmap;
+                g.left = slot->bitmap_left;
+                g.top = slot->bitmap_top;
+                g.width = int(b.width);
+                g.rows = int(b.rows);
+                g.coverage.resize(std::size_t(g.width) * std::size_t(g.rows));
+                for (int y = 0; y < g.rows; ++y)
+                    std::copy_n(b.buffer + y * b.pitch, g.width, g.coverage.data() + y * g.width);
+            }
+        }
+        return glyphs.emplace(index, std::move(g)).first->second;
+    }
+    // Kerning between two glyphs, whole pixels.
+    int kerning(char32_t left, char32_t right) const {
+        if (!FT_HAS_KERNING(face)) return 0;
+        FT_Vector k{0, 0};
+        FT_Get_Kerning(face, FT_Get_Char_Index(face, FT_ULong(left)),
+                       FT_Get_Char_Index(face, FT_ULong(right)), FT_KERNING_DEFAULT, &k);
+        return int(k.x >> 6);
+    }
+};
 
 struct TextRasterizer::Line {
     std::string text;
@@ -87,34 +98,47 @@ TextRasterizer& TextRasterizer::instance() {
 
 TextRasterizer::~TextRasterizer() {
     closeAll();
+    if (library_) FT_Done_FreeType(library_);
 }
 
 void TextRasterizer::closeAll() {
-    for (auto& [key, font] : faces_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, font] : faces_) delete font;
     faces_.clear();
     chains_.clear();
 }
 
-TTF_Font* TextRasterizer::open(const std::string& path, int index, int pixelSize) {
+TextRasterizer::Font* TextRasterizer::open(const std::string& path, int index, int pixelSize) {
     auto key = std::make_tuple(path, index, pixelSize);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("text: cannot start SDL_ttf: %s", TTF_GetError());
-        return nullptr;
+    if (!library_ && FT_Init_FreeType(&library_) != 0) {
+        library_ = nullptr;
+        log("text: cannot start FreeType");
+        return faces_[key] = nullptr;
     }
-    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, index);
-    if (!font) log("text: cannot open %s: %s", path.c_str(), TTF_GetError());
-    faces_[key] = font;  // a failure is remembered too, so it is logged once
-    return font;
+    auto font = std::make_unique<Font>();
+    if (FT_New_Face(library_, path.c_str(), index, &font->face) != 0 ||
+        FT_Set_Pixel_Sizes(font->face, 0, FT_UInt(pixelSize)) != 0) {
+        log("text: cannot open %s", path.c_str());
+        return faces_[key] = nullptr;  // a failure is remembered too, so it is logged once
+    }
+    const FT_Size_Metrics& m = font->face->size->metrics;
+    if (FT_IS_SCALABLE(font->face)) {
+        font->ascent = ceil26(FT_MulFix(font->face->ascender, m.y_scale));
+        font->spacing = ceil26(FT_MulFix(font->face->height, m.y_scale));
+    } else {
+        font->ascent = ceil26(m.ascender);
+        font->spacing = ceil26(m.height);
+    }
+    return faces_[key] = font.release();
 }
 
-const std::vector<TTF_Font*>& TextRasterizer::fontsFor(const std::string& fontName, int pixelSize) {
+const std::vector<TextRasterizer::Font*>& TextRasterizer::fontsFor(const std::string& fontName,
+                                                                   int pixelSize) {
     auto key = std::make_pair(fontName, pixelSize);
     auto it = chains_.find(key);
     if (it != chains_.end()) return it->second;
-    std::vector<TTF_Font*> fonts;
+    std::vector<Font*> fonts;
     for (const FontFace& face : FontResolver::instance().fallbackFor(fontName)) {
         fonts.push_back(open(face.path, face.index, pixelSize));
     }
@@ -123,10 +147,10 @@ const std::vector<TTF_Font*>& TextRasterizer::fontsFor(const std::string& fontNa
 }
 
 std::vector<FontRun> TextRasterizer::runsOf(const std::string& text,
-                                            const std::vector<TTF_Font*>& fonts) const {
+                                            const std::vector<Font*>& fonts) const {
     return FontRuns::split(text, [&](char32_t c) {
         for (size_t i = 0; i < fonts.size(); ++i) {
-            if (fonts[i] && TTF_GlyphIsProvided32(fonts[i], Uint32(c))) return int(i);
+            if (fonts[i] && fonts[i]->has(c)) return int(i);
         }
         return 0;  // nobody has it: the first font's box, as without fallback
     });
@@ -134,71 +158,53 @@ std::vector<FontRun> TextRasterizer::runsOf(const std::string& text,
 
 std::vector<FontRun> TextRasterizer::fontRuns(const std::string& text, const TextStyle& style) {
     int pixelSize = std::max(1, int(std::lround(style.fontSize)));
-    const std::vector<TTF_Font*>& fonts = fontsFor(style.fontName, pixelSize);
+    const std::vector<Font*>& fonts = fontsFor(style.fontName, pixelSize);
     if (fonts.empty() || text.empty()) return {};
     if (!fallback_) return {FontRun{0, text.size(), 0}};
     return runsOf(text, fonts);
 }
 
-Image TextRasterizer::render(const std::string& text, const TextStyle& style) {
-    SDL_Surface* s = renderSurface(text, style);
-    Image out;
-    if (!s) return out;
-    out = Image(s->w, s->h);
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(s->pixels) + y * s->pitch, out.stride(),
-                    out.row(y));
-    SDL_FreeSurface(s);
-    return out;
+int TextRasterizer::drawRun(Font& font, const std::string& text, int x, int baseline, Image& out,
+                            int* inkRight) const {
+    char32_t previous = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t c = 0;
+        pos += FontRuns::decode(text, pos, c);
+        if (c == FontRuns::INVALID) c = 0xFFFD;
+        if (previous) x += font.kerning(previous, c);
+        previous = c;
+        const Font::Glyph& g = font.glyph(c);
+        if (inkRight && g.width > 0) *inkRight = std::max(*inkRight, x + g.left + g.width);
+        for (int gy = 0; gy < g.rows; ++gy) {
+            const int y = baseline - g.top + gy;
+            if (y < 0 || y >= out.height) continue;
+            uint8_t* row = out.row(y);
+            for (int gx = 0; gx < g.width; ++gx) {
+                const int px = x + g.left + gx;
+                const uint8_t a = g.coverage[std::size_t(gy * g.width + gx)];
+                if (px < 0 || px >= out.width || a <= row[px * 4 + 3]) continue;
+                uint8_t* p = row + px * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = a;
+            }
+        }
+        x += g.advance;
+    }
+    return x;
 }
 
-SDL_Surface* TextRasterizer::renderSurface(const std::string& text, const TextStyle& style) {
-    if (text.empty()) return nullptr;
-    int pixelSize = std::max(1, int(std::lround(style.fontSize)));
-    const std::vector<TTF_Font*>& fonts = fontsFor(style.fontName, pixelSize);
-    if (fonts.empty()) return nullptr;
-    if (fallback_ && fonts.size() > 1) {
-        std::vector<FontRun> runs = runsOf(text, fonts);
-        bool firstOnly =
-            std::all_of(runs.begin(), runs.end(), [](const FontRun& run) { return run.font == 0; });
-        if (!firstOnly) return renderMixed(text, style, fonts);
-    }
-    return renderOneFont(text, style, fonts.front());
-}
-
-SDL_Surface* TextRasterizer::renderOneFont(const std::string& text, const TextStyle& style,
-                                           TTF_Font* font) {
-    TTF_SetFontWrappedAlign(font, wrappedAlign(style.hAlign));
-    Uint32 wrap = style.dimensions.width > 0 ? Uint32(style.dimensions.width) : 0;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), WHITE, wrap);
-    if (!glyphs) return nullptr;
-    SDL_Surface* out = blankSurface(style, glyphs->w, glyphs->h);
-    if (!out) {
-        SDL_FreeSurface(glyphs);
-        return nullptr;
-    }
-    SDL_Rect dst{alignOffset(out->w, glyphs->w, hHowOf(style)),
-                 alignOffset(out->h, glyphs->h, vHowOf(style)), glyphs->w, glyphs->h};
-    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(glyphs, nullptr, out, &dst);
-    SDL_FreeSurface(glyphs);
-    return out;
-}
-
-int TextRasterizer::widthOf(const std::string& text, const std::vector<TTF_Font*>& fonts) const {
-    int total = 0;
-    for (const FontRun& run : runsOf(text, fonts)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(fonts[run.font], text.substr(run.begin, run.length).c_str(), &w, &h) == 0)
-            total += w;
-    }
-    return total;
+int TextRasterizer::widthOf(const std::string& text, const std::vector<Font*>& fonts) const {
+    Image none;  // measuring draws nowhere
+    int x = 0, inkRight = 0;
+    for (const FontRun& run : runsOf(text, fonts))
+        x = drawRun(*fonts[run.font], text.substr(run.begin, run.length), x, 0, none, &inkRight);
+    return std::max(x, inkRight);
 }
 
 // Lines broken at '\n' and, with a wrap width, after the last space that
-// fits (inside a word when none does), as SDL_ttf breaks a single font.
-std::vector<TextRasterizer::Line> TextRasterizer::layOut(
-    const std::string& text, int wrap, const std::vector<TTF_Font*>& fonts) const {
+// fits (inside a word when none does).
+std::vector<TextRasterizer::Line> TextRasterizer::layOut(const std::string& text, int wrap,
+                                                         const std::vector<Font*>& fonts) const {
     std::vector<std::string> pieces;
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
@@ -223,7 +229,9 @@ std::vector<TextRasterizer::Line> TextRasterizer::layOut(
             }
             size_t end =
                 fit == paragraph.size() || breakAfter == std::string::npos ? fit : breakAfter;
-            pieces.push_back(trimTrailingSpaces(paragraph.substr(start, end - start)));
+            // The space a line breaks at stays in its width, which centres and
+            // right-aligns wrapped lines as the desktop always drew them.
+            pieces.push_back(paragraph.substr(start, end - start));
             start = end;
             while (start < paragraph.size() && isBreakSpace(char32_t(paragraph[start]))) ++start;
         }
@@ -239,51 +247,44 @@ std::vector<TextRasterizer::Line> TextRasterizer::layOut(
     return lines;
 }
 
-SDL_Surface* TextRasterizer::renderMixed(const std::string& text, const TextStyle& style,
-                                         const std::vector<TTF_Font*>& fonts) {
+Image TextRasterizer::render(const std::string& text, const TextStyle& style) {
+    if (text.empty()) return Image();
+    int pixelSize = std::max(1, int(std::lround(style.fontSize)));
+    const std::vector<Font*>& chain = fontsFor(style.fontName, pixelSize);
+    if (chain.empty()) return Image();
+    const std::vector<Font*> fonts = fallback_ ? chain : std::vector<Font*>{chain.front()};
     int wrap = style.dimensions.width > 0 ? int(style.dimensions.width) : 0;
     std::vector<Line> lines = layOut(text, wrap, fonts);
 
-    // One baseline for every font used, low enough for the tallest ascent and
-    // the line deep enough for the deepest descent; the first font always counts.
+    // One baseline for every font used, low enough for the tallest ascent,
+    // and lines as far apart as the widest spacing; the first font always counts.
     std::vector<bool> used(fonts.size(), false);
     used[0] = true;
     for (const Line& line : lines)
         for (const FontRun& run : line.runs) used[run.font] = true;
-    int ascent = 0, below = 0, skip = 0;
+    int ascent = 0, below = 0;
     for (size_t i = 0; i < fonts.size(); ++i) {
         if (!used[i]) continue;
-        ascent = std::max(ascent, TTF_FontAscent(fonts[i]));
-        below = std::max(below, TTF_FontHeight(fonts[i]) - TTF_FontAscent(fonts[i]));
-        skip = std::max(skip, TTF_FontLineSkip(fonts[i]));
+        ascent = std::max(ascent, fonts[i]->ascent);
+        below = std::max(below, fonts[i]->spacing - fonts[i]->ascent);
     }
-    int lineHeight = ascent + below;
-    int pitch = std::max(skip, lineHeight);
+    const int spacing = ascent + below;
     int blockW = 0;
     for (const Line& line : lines) blockW = std::max(blockW, line.width);
-    int blockH = int(lines.size() - 1) * pitch + lineHeight;
+    const int blockH = int(lines.size()) * spacing;
 
-    SDL_Surface* out = blankSurface(style, blockW, blockH);
-    if (!out) return nullptr;
-    int left = alignOffset(out->w, blockW, hHowOf(style));
-    int top = alignOffset(out->h, blockH, vHowOf(style));
+    Image out(style.dimensions.width > 0 ? int(style.dimensions.width) : blockW,
+              style.dimensions.height > 0 ? int(style.dimensions.height) : blockH);
+    if (out.empty()) return Image();
+    int left = alignOffset(out.width, blockW, hHowOf(style));
+    int top = alignOffset(out.height, blockH, vHowOf(style));
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         int x = left + alignOffset(blockW, line.width, hHowOf(style));
-        int y = top + int(i) * pitch;
-        for (const FontRun& run : line.runs) {
-            TTF_Font* font = fonts[run.font];
-            std::string part = line.text.substr(run.begin, run.length);
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(font, part.c_str(), &w, &h) != 0) continue;
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, part.c_str(), WHITE);
-            SDL_Surface* rgba =
-                glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rgba) mergeInk(rgba, out, x, y + ascent - TTF_FontAscent(font));
-            SDL_FreeSurface(rgba);
-            SDL_FreeSurface(glyphs);
-            x += w;
-        }
+        const int baseline = top + int(i) * spacing + ascent;
+        for (const FontRun& run : line.runs)
+            x = drawRun(*fonts[run.font], line.text.substr(run.begin, run.length), x, baseline,
+                        out);
     }
     return out;
 }

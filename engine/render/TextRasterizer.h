@@ -10,8 +10,7 @@
 #include "engine/render/FontRuns.h"
 #include "engine/render/Image.h"
 
-struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+typedef struct FT_LibraryRec_* FT_Library;
 
 namespace engine {
 
@@ -26,11 +25,13 @@ struct TextStyle {
     TextVAlign vAlign = TextVAlign::Top;
 };
 
-// Renders UTF-8 text with SDL2_ttf into white-on-transparent RGBA images (the
-// label's colour modulates them when drawn). One pixel per design unit. Each
-// character comes from the first font of FontResolver::fallbackFor that has
-// it (the requested font when none has). Fonts are opened once per face and
-// size.
+// Renders UTF-8 text with FreeType into white-on-transparent RGBA images (the
+// label's colour modulates them when drawn). One pixel per design unit; the
+// font size is the pixel size of the em. Each character comes from the
+// first font of FontResolver::fallbackFor that has it (the requested font
+// when none has). Glyphs are hinted and placed on whole pixels; a line is
+// as high as the font's line spacing, its baseline the font's ascent below
+// its top. Fonts are opened once per face and size.
 class TextRasterizer {
 public:
     static TextRasterizer& instance();
@@ -51,22 +52,25 @@ public:
 
 private:
     TextRasterizer() = default;
+    struct Font;
     struct Line;
-    SDL_Surface* renderSurface(const std::string& text, const TextStyle& style);
     // The opened faces of fallbackFor(fontName), null where one fails to open;
     // empty when the first does not open.
-    const std::vector<TTF_Font*>& fontsFor(const std::string& fontName, int pixelSize);
-    TTF_Font* open(const std::string& path, int index, int pixelSize);
-    std::vector<FontRun> runsOf(const std::string& text, const std::vector<TTF_Font*>& fonts) const;
-    SDL_Surface* renderOneFont(const std::string& text, const TextStyle& style, TTF_Font* font);
-    SDL_Surface* renderMixed(const std::string& text, const TextStyle& style,
-                             const std::vector<TTF_Font*>& fonts);
+    const std::vector<Font*>& fontsFor(const std::string& fontName, int pixelSize);
+    Font* open(const std::string& path, int index, int pixelSize);
+    std::vector<FontRun> runsOf(const std::string& text, const std::vector<Font*>& fonts) const;
     std::vector<Line> layOut(const std::string& text, int wrap,
-                             const std::vector<TTF_Font*>& fonts) const;
-    int widthOf(const std::string& text, const std::vector<TTF_Font*>& fonts) const;
+                             const std::vector<Font*>& fonts) const;
+    int widthOf(const std::string& text, const std::vector<Font*>& fonts) const;
+    // Draws `text` in `font` with its pen starting at x (pixels) on the
+    // baseline y, keeping the stronger ink where glyphs overlap; the pen's end.
+    // `inkRight`, when given, grows to the right edge of the ink drawn.
+    int drawRun(Font& font, const std::string& text, int x, int baseline, Image& out,
+                int* inkRight = nullptr) const;
 
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> faces_;          // path, index, size
-    std::map<std::pair<std::string, int>, std::vector<TTF_Font*>> chains_;  // name, size
+    FT_Library library_ = nullptr;
+    std::map<std::tuple<std::string, int, int>, Font*> faces_;          // path, index, size
+    std::map<std::pair<std::string, int>, std::vector<Font*>> chains_;  // name, size
     bool fallback_ = true;
 };
 

@@ -10,7 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/TouchDispatcher.h"
 #include "engine/render/FramePacer.h"
-#include "engine/render/WindowRenderer.h"
+#include "engine/render/sdl/WindowRenderer.h"
 #include "engine/scene/Scene.h"
 #include "host/desktop/DesktopTextInput.h"
 #include "host/desktop/GlWindowRenderer.h"

@@ -10,14 +10,15 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/director/Director.h"
 #include "engine/host/JavaBridge.h"
 #include "engine/host/JavaRegistry.h"
 #include "engine/render/FontResolver.h"
-#include "engine/render/FontconfigLookup.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/sdl/FontconfigLookup.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/ProfileLocation.h"
 #include "engine/storage/ProfileLock.h"
@@ -294,6 +295,7 @@ int runBrawler(CommandLine options) {
     engine::FileUtils::instance().setResourceRoot(root.dir);
     // Only for a font the bundle lacks (a build without it).
     engine::FontResolver::instance().setSystemLookup(engine::FontconfigLookup::match);
+    engine::AudioEngine::instance().setBackend(std::make_unique<engine::SdlMixerBackend>());
     // Before anything opens the profile (the launch does), and held to the end.
     std::unique_ptr<engine::ProfileLock> lock;
     if (int refused = lockProfile(options, lock)) return refused;

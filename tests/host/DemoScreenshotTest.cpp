@@ -10,8 +10,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/TextLabel.h"
 #include "host/desktop/DemoScene.h"
 #include "tests/engine/render/PixelProbe.h"

@@ -14,8 +14,8 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/director/Director.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/GameApplication.h"

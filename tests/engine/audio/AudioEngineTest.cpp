@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 #include "tests/support/TempDir.h"
 
@@ -46,9 +48,10 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
+        audio.setBackend(std::make_unique<engine::SdlMixerBackend>());
     }
     void TearDown() override {
-        AudioEngine::instance().shutdown();
+        AudioEngine::instance().setBackend(nullptr);
         AudioEngine::instance().setDeviceWanted(true);
         engine::setLogSink(nullptr);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,9 +13,9 @@
 
 #include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/QuadVertices.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
+#include "engine/render/sdl/QuadVertices.h"
 #include "tests/engine/render/PixelProbe.h"
 
 using namespace engine;

@@ -7,9 +7,9 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Scene.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/ColorLayer.h"
 #include "tests/engine/render/PixelProbe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 struct SDL_Window;
 

@@ -1,4 +1,4 @@
-#include "engine/render/SoftwareCompositor.h"
+#include "engine/render/sdl/SoftwareCompositor.h"
 
 #include <SDL.h>
 

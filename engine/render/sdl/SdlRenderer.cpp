@@ -1,7 +1,6 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +8,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/QuadVertices.h"
-#include "engine/render/ScaledImageCache.h"
-#include "engine/render/SoftwareCompositor.h"
 #include "engine/render/Texture.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/sdl/QuadVertices.h"
+#include "engine/render/sdl/ScaledImageCache.h"
+#include "engine/render/sdl/SoftwareCompositor.h"
 
 namespace engine {
 
@@ -313,6 +312,18 @@ bool SdlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targ
     return true;
 }
 
+Image SdlRenderer::imageOf(SDL_Surface* surface) {
+    Image out;
+    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!rgba) return out;
+    out = Image(rgba->w, rgba->h);
+    for (int y = 0; y < rgba->h; ++y)
+        SDL_memcpy(out.row(y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                   size_t(out.stride()));
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
 SDL_Surface* SdlRenderer::readPixels() {
     Size out = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, int(out.width), int(out.height), 32,
@@ -330,7 +341,7 @@ bool SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* pixels = readPixels();
     if (!pixels) return false;
     std::string why;
-    bool ok = PngFile::write(pixels, path, why);
+    bool ok = PngFile::write(imageOf(pixels), path, why);
     if (!ok) log("render: cannot write %s (%s)", path.c_str(), why.c_str());
     SDL_FreeSurface(pixels);
     return ok;

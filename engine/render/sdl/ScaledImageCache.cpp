@@ -1,4 +1,4 @@
-#include "engine/render/ScaledImageCache.h"
+#include "engine/render/sdl/ScaledImageCache.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/WindowRenderer.h"
+#include "engine/render/sdl/WindowRenderer.h"
 
 #include <SDL.h>
 

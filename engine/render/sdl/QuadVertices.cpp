@@ -1,4 +1,4 @@
-#include "engine/render/QuadVertices.h"
+#include "engine/render/sdl/QuadVertices.h"
 
 #include <SDL.h>
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/ScaledImageCache.h"
+#include "engine/render/sdl/ScaledImageCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -41,6 +42,8 @@ public:
 
     // A copy of the current output pixels (ARGB8888); the caller frees it.
     virtual SDL_Surface* readPixels();
+    // The pixels of any surface as an engine image (empty on failure).
+    static Image imageOf(SDL_Surface* surface);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Geometry calls made by the last draw(); runs of one texture share a call.
     // Quads that do not meet the output or are fully transparent are not

@@ -1,4 +1,4 @@
-#include "engine/render/FontconfigLookup.h"
+#include "engine/render/sdl/FontconfigLookup.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,6 @@
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/render/PngFile.h"
@@ -35,7 +34,7 @@ SDL_Surface* OffscreenRenderer::readPixels() {
 bool OffscreenRenderer::savePng(const std::string& path) {
     if (!surface_) return false;
     std::string why;
-    bool ok = PngFile::write(surface_, path, why);
+    bool ok = PngFile::write(imageOf(surface_), path, why);
     if (!ok) log("render: cannot write %s (%s)", path.c_str(), why.c_str());
     return ok;
 }
