@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/DigitLabel.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextLabel.h"

@@ -15,7 +15,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
