@@ -161,14 +161,23 @@ int BattleHost::finish(bool frameLimitReached) {
     if (finished_) return status_;
     finished_ = true;
     int status = 0;
-    BattleReport report = session_->report();
-    if (reportSink_) reportSink_(report);
-    std::fputs(report.text().c_str(), stdout);
-    std::fflush(stdout);
     std::string error;
-    if (!resultsPath_.empty() && !writeFile(resultsPath_, report.json(), error)) {
-        std::fprintf(stderr, "brawler: %s\n", error.c_str());
-        status = 1;
+    if (!session_->hasStarted()) {
+        // An empty board and a zero hash would read as a result. A screenshot
+        // taken at its frame is what was asked for, so it still succeeds.
+        std::fprintf(
+            stderr, "brawler: the battle had not started yet after %" PRIu64 " frames; no result\n",
+            session_->frame());
+        if (!frameLimitReached) status = 1;
+    } else {
+        BattleReport report = session_->report();
+        if (reportSink_) reportSink_(report);
+        std::fputs(report.text().c_str(), stdout);
+        std::fflush(stdout);
+        if (!resultsPath_.empty() && !writeFile(resultsPath_, report.json(), error)) {
+            std::fprintf(stderr, "brawler: %s\n", error.c_str());
+            status = 1;
+        }
     }
     if (!session_->finishRecording(error)) {
         std::fprintf(stderr, "brawler: %s\n", error.c_str());

@@ -49,9 +49,11 @@ public:
     bool beforeFrame();
     void afterFrame();
     // Prints the result, writes the results file, ends the recording and
-    // checks a replay's hash, once; the exit status. `frameLimitReached`: the
-    // run was stopped at the frame asked for (a screenshot's), so a replay cut
-    // short there is said so and not checked, instead of failing.
+    // checks a replay's hash, once; the exit status. Before the battle has
+    // started there is no result: that is said in one line and fails.
+    // `frameLimitReached`: the run was stopped at the frame asked for (a
+    // screenshot's), so a replay cut short there, or a battle not started yet,
+    // is said so and not checked, instead of failing.
     int finish(bool frameLimitReached = false);
     // Called by finish() with the battle's result (the balance lab collects it).
     void setReportSink(std::function<void(const BattleReport&)> sink) {

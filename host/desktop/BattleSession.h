@@ -77,6 +77,8 @@ public:
     void padButton(engine::PadAction action);
 
     bool isOver() const { return over_; }
+    // Whether the battle screen has run yet (the loading screen comes first).
+    bool hasStarted() const { return sawBattle_; }
     bool hasResult() const { return hasResult_; }
     // The result at time up, or the state of the arena when it was last seen.
     BattleReport report() const;

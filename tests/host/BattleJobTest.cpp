@@ -277,6 +277,32 @@ TEST_F(BattleJobTest, ReplayThatDivergesIsCaughtWhereItFirstShows) {
 
 // Runs that nobody hears start no sound system: with a driver that cannot open, the
 // sound system would say so.
+// A run cut off by --frames during the loading screen has no result to print:
+// it says so and fails, and writes no results file; once the battle runs, the
+// cut-off board is the result.
+TEST_F(BattleJobTest, FramesEndingBeforeTheBattleStartsGiveNoResult) {
+    struct Case {
+        const char* frames;
+        int code;
+        bool result;
+    };
+    for (const Case& c : {Case{"1", 1, false}, Case{"5", 1, false}, Case{"40", 0, true}}) {
+        std::string results = tmp_.file(std::string("results-") + c.frames + ".json");
+        int code = -1;
+        std::string out = brawler({"--headless", "--seed", "1", "--profile", ":memory:", "--frames",
+                                   c.frames, "--results", results},
+                                  code);
+        EXPECT_EQ(code, c.code) << c.frames << "\n" << out;
+        EXPECT_EQ(out.find("final leaderboard") != std::string::npos, c.result) << out;
+        EXPECT_EQ(out.find("world hash") != std::string::npos, c.result) << out;
+        EXPECT_EQ(out.find("the battle had not started yet after " + std::string(c.frames) +
+                           " frames") != std::string::npos,
+                  !c.result)
+            << out;
+        EXPECT_EQ(std::ifstream(results).good(), c.result) << c.frames;
+    }
+}
+
 TEST_F(BattleJobTest, HeadlessAndOffscreenRunsStartNoSound) {
     const std::vector<std::vector<std::string>> runs = {
         {"--headless", "--frames", "300"},

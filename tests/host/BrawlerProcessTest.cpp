@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double RUN_SECONDS = 20.0;
+// A short headless run that reaches the battle (a run cut off during the
+// loading screen has no result and fails).
+constexpr const char* INTO_THE_BATTLE = "30";
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -96,12 +99,13 @@ TEST_F(BrawlerProcessTest, ProfileOptionChoosesTheStoreFile) {
     const fs::path chosen = dir_ / "elsewhere/mine.sqlite";
     const fs::path fallback = dir_ / "xdg/brawler/profile.sqlite";
     int code = -1;
-    std::string out = brawler({"--headless", "--frames", "1", "--profile", chosen.string()}, code);
+    std::string out =
+        brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", chosen.string()}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_TRUE(fs::exists(chosen)) << out;
     EXPECT_FALSE(fs::exists(fallback));
 
-    out = brawler({"--headless", "--frames", "1"}, code);
+    out = brawler({"--headless", "--frames", INTO_THE_BATTLE}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_TRUE(fs::exists(fallback)) << out;
 }
@@ -110,13 +114,15 @@ TEST_F(BrawlerProcessTest, ResourceFolderComesFromTheBuildTreeOrTheOption) {
     const std::string profile = (dir_ / "p.sqlite").string();
     int code = -1;
     // The executable's res/ is in the build tree, found without --res.
-    std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
+    std::string out =
+        brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", profile}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out.find("cannot find"), std::string::npos) << out;
 
     // A missing folder is reported and the game runs on without its files.
     const std::string missing = (dir_ / "nowhere").string();
-    out = brawler({"--headless", "--frames", "1", "--profile", profile, "--res", missing}, code);
+    out = brawler(
+        {"--headless", "--frames", INTO_THE_BATTLE, "--profile", profile, "--res", missing}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("brawler: resource folder '" + missing + "' not found"), std::string::npos)
         << out;
@@ -133,7 +139,7 @@ TEST_F(BrawlerProcessTest, ASecondProcessOnOneProfileIsRefused) {
         << why;
     int code = -1;
     std::vector<std::string> lines =
-        linesOf(brawler({"--headless", "--frames", "1", "--profile", profile}, code));
+        linesOf(brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", profile}, code));
     EXPECT_EQ(code, 2);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
@@ -141,7 +147,8 @@ TEST_F(BrawlerProcessTest, ASecondProcessOnOneProfileIsRefused) {
     EXPECT_FALSE(fs::exists(profile));
 
     held.reset();
-    std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
+    std::string out =
+        brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", profile}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_TRUE(fs::exists(profile));
 }
@@ -166,7 +173,8 @@ TEST_F(BrawlerProcessTest, AnUnwritableProfileFolderIsOneLine) {
         }
         const std::string profile = (folder / "p.sqlite").string();
         int code = -1;
-        std::string out = brawler({"--headless", "--frames", "1", "--profile", profile}, code);
+        std::string out =
+            brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", profile}, code);
         EXPECT_EQ(code, 0) << out;
         std::vector<std::string> said;
         for (const std::string& line : linesOf(out))
@@ -178,7 +186,8 @@ TEST_F(BrawlerProcessTest, AnUnwritableProfileFolderIsOneLine) {
 
 TEST_F(BrawlerProcessTest, MemoryProfileKeepsNothingAndSaysNothingAboutIt) {
     int code = -1;
-    std::string out = brawler({"--headless", "--frames", "3", "--profile", ":memory:"}, code);
+    std::string out =
+        brawler({"--headless", "--frames", INTO_THE_BATTLE, "--profile", ":memory:"}, code);
     EXPECT_EQ(code, 0) << out;
     EXPECT_EQ(out.find("profile store"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir_ / "xdg"));
