@@ -45,7 +45,8 @@ class Widget;
 // "Arial"), "fontSize" (default 20), "titleColor" ([r, g, b]); text "text",
 // "fontName" (default "Arial"), "fontSize" (default 20), "hAlign" ("left",
 // "center", "right") and "vAlign" ("top", "center", "bottom"), which apply
-// to a text given a "width" and "height"; scroll "direction" ("vertical"
+// to a text given a "width" and "height", "outlineColor" ([r, g, b], default
+// black) and "outlineWidth" (0 to 8, default 0: none); scroll "direction" ("vertical"
 // (default), "horizontal", "both"), "innerWidth", "innerHeight" (default:
 // the view's size); a scroll view's children go into its inner container.
 //

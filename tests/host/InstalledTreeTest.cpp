@@ -76,6 +76,24 @@ TEST_F(InstalledTreeTest, LaysOutTheStandardTree) {
                 fs::perms::none);
 }
 
+// The licence of every file bundled from elsewhere (the fonts) is installed
+// beside it and with the package's documentation.
+TEST_F(InstalledTreeTest, BundledFontsBringTheirLicences) {
+    const fs::path res = prefix_ / "share/brawler";
+    int fonts = 0, licences = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(res)) {
+        const std::string ext = entry.path().extension().string();
+        fonts += ext == ".ttf" || ext == ".ttc" || ext == ".otf";
+        if (ext != ".copyright") continue;
+        ++licences;
+        fs::path doc = prefix_ / "share/doc/brawler/licenses" / fs::relative(entry.path(), res);
+        EXPECT_TRUE(fs::is_regular_file(doc)) << doc;
+    }
+    if (fonts > 0) {
+        EXPECT_GT(licences, 0) << "fonts bundled without their licence files";
+    }
+}
+
 // Each icon is a picture of the size its folder names.
 TEST_F(InstalledTreeTest, IconsHaveTheirSizes) {
     for (int size : {48, 128, 256}) {

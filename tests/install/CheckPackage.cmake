@@ -16,7 +16,7 @@ message(STATUS "package: ${deb}")
 
 execute_process(COMMAND dpkg-deb --field ${deb} Depends OUTPUT_VARIABLE depends)
 message(STATUS "Depends: ${depends}")
-foreach(needed libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-liberation2)
+foreach(needed libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0)
   if(NOT depends MATCHES "(^|, )${needed}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${needed}")
   endif()
