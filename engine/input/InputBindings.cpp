@@ -54,6 +54,29 @@ constexpr HostKey HOST_KEYS[] = {
     {SDL_SCANCODE_KP_ENTER, true, HOST_TOGGLE_FULLSCREEN},
 };
 
+struct ButtonLabel {
+    int button;
+    const char* label;
+};
+
+constexpr ButtonLabel BUTTON_LABELS[] = {
+    {SDL_CONTROLLER_BUTTON_A, "A"},
+    {SDL_CONTROLLER_BUTTON_B, "B"},
+    {SDL_CONTROLLER_BUTTON_X, "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "Y"},
+    {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+    {SDL_CONTROLLER_BUTTON_GUIDE, "Guide"},
+    {SDL_CONTROLLER_BUTTON_START, "Start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "Left stick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "Right stick"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Left shoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Right shoulder"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "D-pad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "D-pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "D-pad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "D-pad right"},
+};
+
 bool validKey(int scancode) {
     return scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES;
 }
@@ -111,7 +134,7 @@ bool InputBindings::bindButton(BindAction action, int button, std::string& why) 
         why = "That button cannot be bound.";
         return false;
     }
-    const std::string name = "Button " + buttonName(button);
+    const std::string name = "Button " + buttonLabel(button);
     if (hostButton(button) != HOST_NONE) {
         why = name + " is kept for the settings.";
         return false;
@@ -165,6 +188,12 @@ std::string InputBindings::buttonName(int button) {
     if (!validButton(button)) return "";
     const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(button));
     return name ? name : "";
+}
+
+std::string InputBindings::buttonLabel(int button) {
+    for (const ButtonLabel& b : BUTTON_LABELS)
+        if (b.button == button) return b.label;
+    return buttonName(button);
 }
 
 int InputBindings::buttonFromName(const std::string& name) {

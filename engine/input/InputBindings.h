@@ -69,6 +69,8 @@ public:
     static int keyFromName(const std::string& name);
     static std::string buttonName(int button);
     static int buttonFromName(const std::string& name);
+    // What the player reads: "A", "D-pad up", "Back".
+    static std::string buttonLabel(int button);
 
 private:
     std::array<std::array<int, KEY_SLOTS>, BIND_ACTION_COUNT> keys_;

@@ -88,7 +88,11 @@ const Flag FLAGS[] = {
     {"--replay", "a file name", text(&CommandLine::replay)},
     {"--trace-input", "a file name", text(&CommandLine::traceInput)},
     {"--window", "WxH, each side 64..16384 pixels",
-     [](CommandLine& c, const char* v) { return toWindowSize(v, c.windowWidth, c.windowHeight); }},
+     [](CommandLine& c, const char* v) {
+         c.windowGiven = true;
+         return toWindowSize(v, c.windowWidth, c.windowHeight);
+     }},
+    {"--settings", "a file name", text(&CommandLine::settings)},
     {"--renderer", "sdl or gl",
      [](CommandLine& c, const char* v) {
          c.renderer = v;
@@ -160,8 +164,11 @@ const char* CommandLine::usage() {
            "                         throwaway profile, kept nowhere\n"
            "  --res DIR              resource folder (default: ../share/brawler from the\n"
            "                         program's folder, else res/ next to it)\n"
-           "  --window WxH           window size in pixels (default 960x540)\n"
+           "  --window WxH           window size in pixels (default: the settings', 960x540)\n"
            "  --fullscreen           start in desktop fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --settings PATH        settings file (default "
+           "$XDG_CONFIG_HOME/brawler/settings.ini);\n"
+           "                         F10 opens the settings screen\n"
            "  --speed N              game frames per presented frame (default 1)\n"
            "  --renderer sdl|gl      draw with SDL's renderer (default) or with the OpenGL ES\n"
            "                         2.0 renderer of the phone library (a GLES 2 window; for\n"

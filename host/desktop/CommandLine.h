@@ -28,6 +28,8 @@ struct CommandLine {
     std::string replay;      // recording to play back
     std::string traceInput;  // file the window host logs its input to (tests)
     int windowWidth = 960, windowHeight = 540;
+    bool windowGiven = false;       // --window was on the command line
+    std::string settings;           // the desktop settings file; "" = the default place
     std::string renderer = "sdl";   // sdl | gl
     int speed = 1;                  // game frames per presented frame
     HeroBuild build;                // --hero-skill, --hero-talents

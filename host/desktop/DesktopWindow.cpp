@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,8 +20,16 @@
 #include "host/desktop/GlWindowRenderer.h"
 #include "host/desktop/InputTrace.h"
 #include "host/desktop/PresentGate.h"
+#include "host/desktop/XWindowWatch.h"
 
 using engine::Director;
+
+namespace {
+const char* const ICON = "icons/brawler_128.png";
+constexpr Uint32 IDLE_WAIT_MS = 500;
+// A stick pushed this far (of 32767) counts as playing with the gamepad.
+constexpr int STICK_CURSOR_THRESHOLD = 8000;
+}  // namespace
 
 DesktopWindow::DesktopWindow() = default;
 
@@ -39,21 +51,40 @@ bool DesktopWindow::open(const Settings& settings) {
     window_ = SDL_CreateWindow("Brawler", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                settings.width, settings.height, flags);
     if (!window_) {
-        engine::log("desktop: cannot open a window: %s", SDL_GetError());
+        openError_ = SDL_GetError();
         return false;
     }
+    setIcon();
     if (settings.gl) {
         renderer_ = GlWindowRenderer::create(window_);
-        if (!renderer_) return false;
+        if (!renderer_) {
+            openError_ = "no OpenGL ES 2.0 renderer for it";
+            return false;
+        }
     } else {
         auto sdl = std::make_unique<engine::WindowRenderer>(window_);
-        if (!sdl->valid()) return false;
+        if (!sdl->valid()) {
+            openError_ = "no renderer for it";
+            return false;
+        }
         renderer_ = std::move(sdl);
     }
+    // After the renderer, which may have made the window anew (for OpenGL).
+    XWindowWatch::install(window_);
     gate_ = std::make_unique<PresentGate>(*renderer_);
     updateFrameSize();
     DesktopTextInput::install();
     return true;
+}
+
+// The icon of the resource tree; without one the window keeps the system's.
+void DesktopWindow::setIcon() {
+    std::string path = engine::FileUtils::instance().fullPathForFilename(ICON);
+    if (path.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 void DesktopWindow::activateRenderer() {
@@ -73,13 +104,31 @@ void DesktopWindow::traceFrameSize(const char* what) {
     trace_->note("%s window %dx%d frame %dx%d", what, w, h, int(frame.width), int(frame.height));
 }
 
+bool DesktopWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void DesktopWindow::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    setFullscreen(!isFullscreen());
+}
+
+void DesktopWindow::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         engine::log("desktop: cannot change fullscreen: %s", SDL_GetError());
     updateFrameSize();
-    full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    traceFrameSize(full ? "fullscreen on" : "fullscreen off");
+    traceFrameSize(isFullscreen() ? "fullscreen on" : "fullscreen off");
+}
+
+void DesktopWindow::setWindowSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);  // outside fullscreen it shows at once
+    updateFrameSize();
+}
+
+void DesktopWindow::showCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    if (trace_) trace_->note(shown ? "cursor shown" : "cursor hidden");
 }
 
 void DesktopWindow::run(engine::Application* app) {
@@ -93,6 +142,15 @@ void DesktopWindow::run(engine::Application* app) {
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, app);
+        if (XWindowWatch::lost()) break;  // the caller says why
+        bool stopped = minimised_ && !director.isAnimating();
+        if (stopped != idle_ && trace_)
+            trace_->note(stopped ? "frame loop stopped" : "frame loop running");
+        idle_ = stopped;
+        if (stopped) {
+            waitWhileStopped(app);
+            continue;
+        }
         if (restartPacing_) {
             pacer.start(SDL_GetPerformanceCounter());
             restartPacing_ = false;
@@ -116,12 +174,19 @@ void DesktopWindow::run(engine::Application* app) {
             traceSettled(i == due - 1 && !minimised_);
             if (settings_.frames >= 0 && framesRun >= settings_.frames) quit_ = true;
         }
+        if (eachLoop_) eachLoop_();
         if (due == 0) {
             uint64_t wait = pacer.ticksUntilNextSlot(SDL_GetPerformanceCounter());
             Uint32 ms = Uint32(wait * 1000 / frequency);
             if (ms > 1) SDL_Delay(ms - 1);  // wake a little early; the pacer decides
         }
     }
+}
+
+void DesktopWindow::waitWhileStopped(engine::Application* app) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, IDLE_WAIT_MS)) handle(event, app);
+    restartPacing_ = true;  // no burst of the frames missed while stopped
 }
 
 void DesktopWindow::traceScreen() {
@@ -176,17 +241,32 @@ void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
         case SDL_QUIT:
             quit_ = true;
             return;
+        case SDL_SYSWMEVENT:
+            XWindowWatch::notice(event);
+            return;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event, app);
             return;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
+            if (event.motion.xrel != 0 || event.motion.yrel != 0) showCursor(true);
             handleMouse(event);
             return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            showCursor(true);
+            handleMouse(event);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            showCursor(false);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(event.caxis.value) > STICK_CURSOR_THRESHOLD) showCursor(false);
+            break;
         default:
             break;
     }
+    if (eventFilter_ && eventFilter_(event)) return;
     if (DesktopTextInput::handle(event)) return;
     switch (mapper_.handle(event)) {
         case engine::HOST_BACK:
@@ -196,7 +276,7 @@ void DesktopWindow::handle(const SDL_Event& event, engine::Application* app) {
         case engine::HOST_TOGGLE_FULLSCREEN:
             toggleFullscreen();
             break;
-        case engine::HOST_SETTINGS:  // PENDING: the settings screen
+        case engine::HOST_SETTINGS:  // the event filter's, when it has settings
         case engine::HOST_NONE:
             break;
     }

@@ -35,8 +35,9 @@ public:
     DesktopWindow();
     ~DesktopWindow();
 
-    // False when no window can be opened (no display).
+    // False when no window can be opened; openError() then says why.
     bool open(const Settings& settings);
+    const std::string& openError() const { return openError_; }
     // Makes the window's renderer the active one.
     void activateRenderer();
     engine::VirtualPad& pad() { return pad_; }
@@ -57,6 +58,20 @@ public:
     // Receives the mouse's touches instead of the touch dispatcher, which the
     // sink then feeds itself (or not).
     void setTouchSink(TouchSink sink) { touchSink_ = std::move(sink); }
+    // Sees every event first; true keeps it from the game (the settings screen).
+    void setEventFilter(std::function<bool(const SDL_Event&)> filter) {
+        eventFilter_ = std::move(filter);
+    }
+    // Runs once per turn of the loop, after its frames.
+    void setEachLoop(std::function<void()> hook) { eachLoop_ = std::move(hook); }
+
+    void setBindings(const engine::InputBindings& bindings) { mapper_.setBindings(bindings); }
+    // Lets go of every held key and button.
+    void releaseInput() { mapper_.releaseAll(); }
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // The window's size outside fullscreen, in points.
+    void setWindowSize(int width, int height);
 
     // A mouse position in window points to design coordinates. The frame is in
     // drawable pixels, which outnumber the points on HiDPI screens.
@@ -68,6 +83,11 @@ private:
     void handleWindowEvent(const SDL_Event& event, engine::Application* app);
     void handleMouse(const SDL_Event& event);
     void toggleFullscreen();
+    void setIcon();
+    // Hides the mouse cursor while keys or a gamepad play; motion brings it back.
+    void showCursor(bool shown);
+    // Minimised with the frame loop stopped: sleeps until an event comes.
+    void waitWhileStopped(engine::Application* app);
     void updateFrameSize();
     void traceFrameSize(const char* what);
     void giveTouch(TouchPhase phase, engine::Vec2 design);
@@ -90,6 +110,11 @@ private:
     std::function<bool()> beforeFrame_;
     std::function<void()> afterFrame_;
     TouchSink touchSink_;
+    std::function<bool(const SDL_Event&)> eventFilter_;
+    std::function<void()> eachLoop_;
+    bool cursorShown_ = true;
+    bool idle_ = false;  // minimised with the frame loop stopped
+    std::string openError_;
     std::string screen_;
     std::vector<const engine::Node*> shownNodes_;  // named layers of the last frame
     std::vector<std::string> shownNames_;

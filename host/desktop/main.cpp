@@ -40,6 +40,9 @@
 #include "host/desktop/StartScreen.h"
 #include "host/desktop/lab/LabBatch.h"
 #include "host/desktop/lab/LabReport.h"
+#include "host/desktop/XWindowWatch.h"
+#include "host/desktop/settings/SettingsController.h"
+#include "host/desktop/settings/SettingsFile.h"
 
 namespace {
 
@@ -244,32 +247,41 @@ int runWindow(const CommandLine& options) {
     // Without controller support the keyboard and mouse still work.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
         std::fprintf(stderr, "brawler: no gamepad support: %s\n", SDL_GetError());
+    InputTrace* trace = options.traceInput.empty() ? nullptr : InputTrace::open(options.traceInput);
+    SettingsController kept(
+        options.settings.empty() ? SettingsFile::defaultPath() : options.settings, trace);
+    const DesktopSettings& saved = kept.load();
     auto window = std::make_unique<DesktopWindow>();
     DesktopWindow::Settings settings;
-    settings.width = options.windowWidth;
-    settings.height = options.windowHeight;
-    settings.fullscreen = options.fullscreen;
+    // The command line wins over the settings for this run.
+    settings.width = options.windowGiven ? options.windowWidth : saved.windowWidth;
+    settings.height = options.windowGiven ? options.windowHeight : saved.windowHeight;
+    settings.fullscreen = options.fullscreen || (!options.windowGiven && saved.fullscreen);
     settings.speed = options.speed;
     settings.frames = options.frames;
     settings.gl = options.renderer == "gl";
     if (!window->open(settings)) {
-        window.reset();
-        if (settings.gl) {
-            // Asked for by name: playing headless instead would hide the failure.
+        // Asked for a window: playing headless instead would hide the failure.
+        if (settings.gl)
             std::fprintf(stderr, "brawler: cannot draw with OpenGL ES 2.0 in a window\n");
-            return 1;
-        }
-        return runHeadless(options);
+        else
+            std::fprintf(stderr, "brawler: cannot open a window: %s\n", window->openError().c_str());
+        if (trace) trace->release();
+        return 1;
     }
     window->activateRenderer();
     KeyboardPadAdapter adapter(window->pad());
     if (battleHost) battleHost->attach(*window);
-    InputTrace* trace = options.traceInput.empty() ? nullptr : InputTrace::open(options.traceInput);
     window->setTrace(trace);
+    kept.attach(*window);
     GameApplication app;
     bool started = launch(app, options, trace, true);
     if (started) window->run(&app);
     int status = started && battleHost ? battleHost->finish() : 0;
+    if (const char* why = XWindowWatch::lost()) {
+        std::fprintf(stderr, "brawler: %s; the game ends\n", why);
+        status = 1;
+    }
     // The scene tree goes while the window's renderer still exists.
     engine::Director::instance().reset();
     if (trace) trace->release();

@@ -113,12 +113,12 @@ TEST(SettingsFileTest, WhatCannotBeUsedIsSaidAndKeepsASaneValue) {
          "[keys]\nskill3 = F10\nskill2 = Hyperdrive\n[gamepad]\nattack = start\nskill1 = turbo\n",
          {"line 2: F10 is kept for the window (settings, fullscreen).",
           "line 3: no key is called \"Hyperdrive\"",
-          "line 5: Button start is kept for the settings.",
+          "line 5: Button Start is kept for the settings.",
           "line 6: no gamepad button is called \"turbo\""},
          nullptr},
         {"a button bound twice",
          "[gamepad]\nattack = x\nskill2 = x\n",
-         {"line 3: Button x is already bound to Attack."},
+         {"line 3: Button X is already bound to Attack."},
          [](DesktopSettings& s) {
              s.bindings.clearButton(engine::BIND_ATTACK);
              s.bindings.clearButton(engine::BIND_SKILL2);

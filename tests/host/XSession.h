@@ -135,6 +135,7 @@ protected:
                 {"SDL_VIDEODRIVER", "x11"},
                 {"SDL_AUDIODRIVER", "dummy"},
                 {"XDG_DATA_HOME", dir_},
+                {"XDG_CONFIG_HOME", dir_ + "/config"},
                 {"ASAN_OPTIONS", sanitizerOptions()}};
     }
 

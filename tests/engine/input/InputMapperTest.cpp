@@ -114,9 +114,9 @@ TEST(InputBindingsTest, AKeyOrButtonMeansOneActionAtMost) {
         {BIND_SKILL2, 0, SDL_SCANCODE_UNKNOWN, false, false, "That key cannot be bound."},
         {BIND_SKILL2, 2, SDL_SCANCODE_M, false, false, "That key cannot be bound."},
         {BIND_SKILL1, 0, SDL_CONTROLLER_BUTTON_A, true, false,
-         "Button a is already bound to Attack."},
+         "Button A is already bound to Attack."},
         {BIND_SKILL1, 0, SDL_CONTROLLER_BUTTON_START, true, false,
-         "Button start is kept for the settings."},
+         "Button Start is kept for the settings."},
         {BIND_SKILL1, 0, SDL_CONTROLLER_BUTTON_MAX, true, false, "That button cannot be bound."},
         {BIND_SKILL1, 0, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true, true, ""},
     };
