@@ -38,9 +38,9 @@
 #include "host/desktop/PresentGate.h"
 #include "host/desktop/ResourceRoot.h"
 #include "host/desktop/StartScreen.h"
+#include "host/desktop/XWindowWatch.h"
 #include "host/desktop/lab/LabBatch.h"
 #include "host/desktop/lab/LabReport.h"
-#include "host/desktop/XWindowWatch.h"
 #include "host/desktop/settings/SettingsController.h"
 #include "host/desktop/settings/SettingsFile.h"
 
@@ -234,8 +234,14 @@ int lockProfile(const CommandLine& options, std::unique_ptr<engine::ProfileLock>
     return 0;
 }
 
-bool hasDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+// False when there is no display for a window; `refused` says why when one is
+// named (DISPLAY, WAYLAND_DISPLAY) but cannot be used.
+bool hasDisplay(std::string& refused) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* named = std::getenv(name); named && *named) refused = SDL_GetError();
+        return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     bool real = driver && std::strcmp(driver, "dummy") != 0 &&
                 std::strcmp(driver, "offscreen") != 0 && SDL_GetNumVideoDisplays() > 0;
@@ -265,7 +271,8 @@ int runWindow(const CommandLine& options) {
         if (settings.gl)
             std::fprintf(stderr, "brawler: cannot draw with OpenGL ES 2.0 in a window\n");
         else
-            std::fprintf(stderr, "brawler: cannot open a window: %s\n", window->openError().c_str());
+            std::fprintf(stderr, "brawler: cannot open a window: %s\n",
+                         window->openError().c_str());
         if (trace) trace->release();
         return 1;
     }
@@ -290,7 +297,14 @@ int runWindow(const CommandLine& options) {
 
 // Everything the options ask for but --help and the balance lab.
 int runBrawler(CommandLine options) {
-    bool headless = options.screenshot.empty() && (options.headless || !hasDisplay());
+    std::string refused;
+    bool headless = options.screenshot.empty() && (options.headless || !hasDisplay(refused));
+    if (!refused.empty()) {
+        // Headless only without any display: a broken one is a fault to see.
+        std::fprintf(stderr, "brawler: cannot open a window: %s (--headless plays without one)\n",
+                     refused.c_str());
+        return 1;
+    }
     std::unique_ptr<BattleHost> battle;
     if (BattleHost::wanted(options, headless)) {
         battle = std::make_unique<BattleHost>(options);
