@@ -105,8 +105,8 @@ TEST_F(WindowLifeTest, OnlyTheLackOfAnyDisplayMakesARunHeadless) {
         const std::string line = "brawler: cannot open a window: ";
         std::size_t at = out.find(line);
         EXPECT_EQ(at != std::string::npos, c.refused) << out;
-        // The headless battle's result (the frame limit ends it at once).
-        EXPECT_EQ(out.find("leaderboard") != std::string::npos, !c.refused) << out;
+        // The headless battle's first line.
+        EXPECT_EQ(out.find("brawler: single battle, seed") != std::string::npos, !c.refused) << out;
         if (c.refused) {
             EXPECT_EQ(code, 1) << out;
             EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "said twice:\n" << out;
