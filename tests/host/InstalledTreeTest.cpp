@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/host/ChildProcess.h"
@@ -74,6 +76,29 @@ TEST_F(InstalledTreeTest, LaysOutTheStandardTree) {
     EXPECT_FALSE(fs::exists(prefix_ / "share/brawler/.artgen.files"));
     EXPECT_TRUE((fs::status(prefix_ / "bin/brawler").permissions() & fs::perms::owner_exec) !=
                 fs::perms::none);
+}
+
+// The manual page is written from --help: every option it lists is in it.
+TEST_F(InstalledTreeTest, ManualPageHasEveryOptionOfTheHelp) {
+    int code = -1;
+    std::string help = installed({"--help"}, code);
+    ASSERT_EQ(code, 0) << help;
+    ChildProcess::Launch launch;
+    launch.args = {"gzip", "-dc", (prefix_ / "share/man/man6/brawler.6.gz").string()};
+    std::string page = ChildProcess::run(launch, RUN_SECONDS, code);
+    ASSERT_EQ(code, 0) << page;
+    EXPECT_EQ(page.rfind(".TH BRAWLER 6", 0), 0u) << page.substr(0, 80);
+    std::regex option(R"(^  (--[a-z-]+))");
+    std::istringstream lines(help);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, option)) continue;
+        ++options;
+        std::string roff = std::regex_replace(m[1].str(), std::regex("-"), "\\-");
+        EXPECT_NE(page.find(".B " + roff), std::string::npos) << m[1];
+    }
+    EXPECT_GT(options, 10);
 }
 
 // The licence of every file bundled from elsewhere (the fonts) is installed

@@ -1,6 +1,7 @@
 # Writes the manual page of brawler from its --help text, so the two cannot
 # drift apart. Run at build time: cmake -DBRAWLER=exe -DOUT=brawler.6 -P ManPage.cmake
-execute_process(COMMAND ${BRAWLER} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+# (-DEMULATOR=... runs a cross-built program, as CMAKE_CROSSCOMPILING_EMULATOR).
+execute_process(COMMAND ${EMULATOR} ${BRAWLER} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT help MATCHES "^usage: brawler")
   message(FATAL_ERROR "brawler --help failed (${status}): ${help}")
 endif()
@@ -30,9 +31,15 @@ touch; the keyboard and gamepads drive the same controls.
 # Semicolons would split the list of lines: held as a marker until each line is read.
 string(REPLACE ";" "<semicolon>" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
+# An option: two spaces, the flag and its argument, its text after a gap; the
+# text goes on in deeper indented lines. Other lines: a heading at the margin
+# (another way to run the program) and a paragraph in two-space indented lines.
+set(in_paragraph FALSE)
 foreach(line IN LISTS lines)
   string(REPLACE "<semicolon>" ";" line "${line}")
-  if(line MATCHES "^  (--[a-z-]+)( [^ ]+)?  +(.*)$")
+  if(line MATCHES "^usage: " OR line STREQUAL "")
+    continue()
+  elseif(line MATCHES "^  (--[a-z-]+)( [^ ]+)?  +(.*)$")
     roff(flag "${CMAKE_MATCH_1}")
     roff(arg "${CMAKE_MATCH_2}")
     roff(text "${CMAKE_MATCH_3}")
@@ -42,9 +49,21 @@ foreach(line IN LISTS lines)
     else()
       string(APPEND page ".TP\n.B ${flag}\n${text}\n")
     endif()
+    set(in_paragraph FALSE)
   elseif(line MATCHES "^      +(.*)$")
     roff(text "${CMAKE_MATCH_1}")
     string(APPEND page "${text}\n")
+  elseif(line MATCHES "^  (.*)$")
+    roff(text "${CMAKE_MATCH_1}")
+    if(NOT in_paragraph)
+      string(APPEND page ".PP\n")
+      set(in_paragraph TRUE)
+    endif()
+    string(APPEND page "${text}\n")
+  else()
+    roff(text "${line}")
+    string(APPEND page ".SS \"${text}\"\n")
+    set(in_paragraph FALSE)
   endif()
 endforeach()
 string(APPEND page ".SH FILES
