@@ -43,9 +43,10 @@ TEST(AndroidHost, JavaHostDrivesTheLibraryAndReceivesItsCalls) {
     EXPECT_EQ(exitCode, 0) << output;
     EXPECT_NE(output.find("all checks passed"), std::string::npos) << output;
     EXPECT_EQ(output.find("FAIL"), std::string::npos) << output;
-    // Only "002" was worth diamonds; the 300 of the purchase result waits for the lobby.
+    // "002" was worth 180 diamonds at once; the 300 of the purchase result waited
+    // for the lobby, which the host then opened with a touch.
     engine::KeyValueStore store(dir.file("profile.sqlite"));
-    EXPECT_EQ(store.getInt("diamondCnt", -1), 180);
+    EXPECT_EQ(store.getInt("diamondCnt", -1), 480);
 
     // What GL drew into the host's context is the title screen, as the
     // software renderer draws it at the same size.

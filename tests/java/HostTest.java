@@ -2,6 +2,7 @@ import com.pellmor.qz.AdController;
 import com.pellmor.qz.BilingController;
 import com.pellmor.qz.FacebookController;
 import com.quillfen.cpp.AppActivity;
+import com.quillfen.cpp.AppAudio;
 import com.quillfen.cpp.AppRenderer;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -102,6 +103,30 @@ public final class HostTest {
         AppRenderer.nativeOnResume();
         frames(1);
         check(BilingController.purchases.isEmpty(), "no purchase was started by the game");
+
+        // The start button (design point (480, 85), exact fit) opens the lobby, whose
+        // music reaches the host: one game frame of 44.1 kHz stereo per frame drawn.
+        check(AppAudio.received().isEmpty(), "the title screen sends no sound");
+        float startX = WIDTH / 2f, startY = HEIGHT - 85f * HEIGHT / 540f;
+        AppRenderer.nativeTouchesBegin(0, startX, startY);
+        AppRenderer.nativeTouchesEnd(0, startX, startY);
+        frames(90);
+        List<AppAudio.Chunk> heard = AppAudio.received();
+        check(heard.size() >= 60 && heard.size() <= 90,
+                "the lobby's music comes with every frame once it is shown: " + heard.size());
+        check(heard.stream().allMatch(c -> c.sampleRate() == 44100 && c.channels() == 2
+                        && c.frames() == 1470),
+                "each frame brings 1/30 s of 44.1 kHz stereo PCM");
+        check(heard.stream().filter(AppAudio.Chunk::audible).count() > heard.size() / 2,
+                "the music is not silence");
+        // A pause from the host's UI thread waits for the game's frame; then nothing comes.
+        fromOtherThread(AppRenderer::nativeOnPause);
+        int beforePause = AppAudio.received().size();
+        frames(10);
+        check(AppAudio.received().size() == beforePause, "paused: no sound reaches the host");
+        fromOtherThread(AppRenderer::nativeOnResume);
+        frames(10);
+        check(AppAudio.received().size() == beforePause + 10, "resumed: the music comes again");
         EglHelper.destroy();
         System.out.println(failures == 0 ? "all checks passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);

@@ -10,13 +10,43 @@ namespace engine {
 
 namespace {
 
+// The calling thread's JNI environment for one call. A thread that was not
+// attached to the machine is attached for the call and detached again when
+// the call is over, so that no thread the bridge touched stays attached (a
+// native thread that ends attached is a fault the machine may not survive).
+class CallEnvironment {
+public:
+    explicit CallEnvironment(JavaVM* vm) : vm_(vm) {
+        if (vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_4) == JNI_OK) return;
+        env_ = nullptr;
+        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env_), nullptr) == JNI_OK) {
+            attached_ = true;
+            return;
+        }
+        env_ = nullptr;
+        log("java bridge: cannot attach this thread to the Java machine");
+    }
+    ~CallEnvironment() {
+        if (attached_) vm_->DetachCurrentThread();
+    }
+    CallEnvironment(const CallEnvironment&) = delete;
+    CallEnvironment& operator=(const CallEnvironment&) = delete;
+    JNIEnv* get() const { return env_; }
+
+private:
+    JavaVM* vm_;
+    JNIEnv* env_ = nullptr;
+    bool attached_ = false;
+};
+
 class JniJavaBackend : public JavaBackend {
 public:
     explicit JniJavaBackend(JavaVM* vm) : vm_(vm) {}
 
     bool hasStaticMethod(const std::string& classPath, const std::string& name,
                          const std::string& signature) override {
-        JNIEnv* env = environment();
+        CallEnvironment call(vm_);
+        JNIEnv* env = call.get();
         if (!env) return false;
         jclass cls = findClass(env, classPath);
         if (!cls) return false;
@@ -29,7 +59,8 @@ public:
 
     bool callStaticVoid(const std::string& classPath, const std::string& name,
                         const std::string& signature, const std::vector<JavaArg>& args) override {
-        JNIEnv* env = environment();
+        CallEnvironment call(vm_);
+        JNIEnv* env = call.get();
         if (!env) return false;
         jclass cls = findClass(env, classPath);
         if (!cls) return false;
@@ -66,14 +97,6 @@ public:
     }
 
 private:
-    JNIEnv* environment() {
-        JNIEnv* env = nullptr;
-        if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) return env;
-        if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
-        log("java bridge: cannot attach this thread to the Java machine");
-        return nullptr;
-    }
-
     jclass findClass(JNIEnv* env, const std::string& classPath) {
         jclass cls = env->FindClass(classPath.c_str());
         if (!cls) clearException(env, classPath, "");

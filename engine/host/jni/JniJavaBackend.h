@@ -11,8 +11,9 @@ namespace engine {
 // Java bridge backend making real JNI calls on a Java virtual machine:
 // FindClass, GetStaticMethodID, CallStaticVoidMethodA, with strings converted
 // from UTF-8. A pending Java exception is logged and cleared, and every local
-// reference made for a call is released before it returns. The calling thread
-// is attached to the machine when it is not already.
+// reference made for a call is released before it returns. A calling thread
+// that is not attached to the machine is attached for the call and detached
+// again before it returns.
 std::unique_ptr<JavaBackend> makeJniJavaBackend(JavaVM_* vm);
 
 }  // namespace engine
