@@ -38,7 +38,8 @@ std::string rateText(const LabReport::Group& g) {
 std::string csvRow(const char* section, const std::string& battle, int skill,
                    const std::string& talents, const LabReport::Group& g) {
     LabReport::Interval ci = LabReport::wilson(g.wins, g.matches);
-    return format("%s,%s,%d,%s,%s,%ld,%ld,%.4f,%.4f,%.4f,%.3f,%.2f,%.3f,%.3f\n", section,
+    // The talent levels hold commas: quoted, as CSV wants.
+    return format("%s,%s,%d,%s,\"%s\",%ld,%ld,%.4f,%.4f,%.4f,%.3f,%.2f,%.3f,%.3f\n", section,
                   battle.c_str(), skill, skillName(skill), talents.c_str(), g.matches, g.wins,
                   g.winRate(), ci.low, ci.high, g.mean(g.placeSum), g.mean(g.weightSum),
                   g.mean(g.killSum), g.mean(g.deathSum));

@@ -98,7 +98,9 @@ TEST(LabReportTest, TheOutputDoesNotDependOnTheOrderOfTheResults) {
     EXPECT_EQ(first.text(), second.text());
     EXPECT_EQ(first.csv(), second.csv());
     EXPECT_NE(first.text().find("single   2 Tornado"), std::string::npos) << first.text();
-    EXPECT_NE(first.csv().find("\nbuild,single,2,Tornado,0,0,0,"), std::string::npos);
+    EXPECT_NE(first.csv().find("\nbuild,single,2,Tornado,\"0,0,0\",10,"), std::string::npos)
+        << first.csv();
+    EXPECT_NE(first.csv().find("\nlearned,multi,10,Shield,\"\","), std::string::npos) << first.csv();
 }
 
 }  // namespace
