@@ -54,16 +54,23 @@ std::vector<Row> rowsOf(const LabReport& report) {
     return rows;
 }
 
-// The axis: whole tenths around every interval (and the 1-in-3 line when near).
-void axisRange(const std::vector<Row>& rows, double& from, double& to) {
-    double low = 1.0 / 3, high = 1.0 / 3;
-    for (const Row& r : rows) {
-        low = std::min(low, r.low);
-        high = std::max(high, r.high);
-    }
-    from = std::max(0.0, std::floor(low * 10 - 1e-9) / 10);
-    to = std::min(1.0, std::ceil(high * 10 + 1e-9) / 10);
-    if (to - from < 0.2) to = std::min(1.0, from + 0.2);
+// The axis: from 0 (bar lengths are rates) to the whole tenth above every
+// interval and the 1-in-3 line.
+double axisEnd(const std::vector<Row>& rows) {
+    double high = 1.0 / 3;
+    for (const Row& r : rows) high = std::max(high, r.high);
+    return std::min(1.0, std::ceil(high * 10 + 1e-9) / 10);
+}
+
+void dashedLine(cairo_t* cr, double x) {
+    double dash = 6;
+    cairo_set_source_rgb(cr, 0.75, 0.2, 0.15);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_dash(cr, &dash, 1, 0);
+    cairo_move_to(cr, x, TOP - 8);
+    cairo_line_to(cr, x, BOTTOM);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 }  // namespace
@@ -91,10 +98,9 @@ bool LabChart::write(const std::string& path, const LabReport& report, std::stri
                       " matches per build; the dashed line is 1 in 3 (three equal teams)";
     text(cr, 40, 80, 16, rows.empty() ? "no results" : sub);
 
-    double from = 0, to = 1;
-    axisRange(rows, from, to);
+    const double from = 0, to = axisEnd(rows);
     auto xOf = [&](double v) { return LEFT + (v - from) / (to - from) * (RIGHT - LEFT); };
-    double step = to - from > 0.45 ? 0.1 : 0.05;
+    double step = to > 0.6 ? 0.1 : 0.05;
     // Grid and axis labels.
     cairo_set_line_width(cr, 1);
     for (double v = from; v <= to + 1e-9; v += step) {
@@ -106,18 +112,20 @@ bool LabChart::write(const std::string& path, const LabReport& report, std::stri
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
         text(cr, x, BOTTOM + 26, 15, percent(v, "%.0f %%"), 0.5);
     }
-    text(cr, (LEFT + RIGHT) / 2, BOTTOM + 56, 15, "the hero's team ranks first", 0.5);
+    text(cr, (LEFT + RIGHT) / 2, BOTTOM + 56, 15, "win rate (the hero's team ranks first)", 0.5);
 
     double rowHeight = rows.empty() ? MAX_ROW : std::min(MAX_ROW, (BOTTOM - TOP) / rows.size());
     double labelSize = std::clamp(rowHeight * 0.42, 9.0, 17.0);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        cairo_set_source_rgb(cr, 0.96, 0.97, 0.99);
+        cairo_rectangle(cr, 20, TOP + rowHeight * double(i), WIDTH - 40, rowHeight);
+        cairo_fill(cr);
+    }
+    // Chance level of three equal teams, under the bars and their labels.
+    dashedLine(cr, xOf(1.0 / 3));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
         double y = TOP + rowHeight * (double(i) + 0.5);
-        if (i % 2 == 0) {
-            cairo_set_source_rgb(cr, 0.96, 0.97, 0.99);
-            cairo_rectangle(cr, 20, y - rowHeight / 2, WIDTH - 40, rowHeight);
-            cairo_fill(cr);
-        }
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
         text(cr, LEFT - 16, y + labelSize * 0.35, labelSize, r.label, 1);
         // Bar to the rate, the interval as a whisker over it.
@@ -137,21 +145,17 @@ bool LabChart::write(const std::string& path, const LabReport& report, std::stri
         cairo_stroke(cr);
         cairo_arc(cr, xOf(r.rate), y, 4, 0, 2 * M_PI);
         cairo_fill(cr);
+        // On white, so that the dashed line does not run through the figure.
+        double at = std::max(xOf(r.high), xOf(r.rate)) + 8;
+        std::string value = percent(r.rate);
+        cairo_text_extents_t e;
+        cairo_set_font_size(cr, labelSize);
+        cairo_text_extents(cr, value.c_str(), &e);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, at, y - labelSize * 0.6, e.x_advance + 4, labelSize * 1.2);
+        cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-        text(cr, std::max(xOf(r.high), xOf(r.rate)) + 10, y + labelSize * 0.35, labelSize,
-             percent(r.rate));
-    }
-    // Chance level of three equal teams.
-    if (from <= 1.0 / 3 && 1.0 / 3 <= to) {
-        double x = xOf(1.0 / 3);
-        double dash = 6;
-        cairo_set_source_rgb(cr, 0.75, 0.2, 0.15);
-        cairo_set_line_width(cr, 1.5);
-        cairo_set_dash(cr, &dash, 1, 0);
-        cairo_move_to(cr, x, TOP - 8);
-        cairo_line_to(cr, x, BOTTOM);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        text(cr, at + 2, y + labelSize * 0.35, labelSize, value);
     }
     cairo_surface_flush(surface.get());
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

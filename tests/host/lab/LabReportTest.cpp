@@ -100,7 +100,8 @@ TEST(LabReportTest, TheOutputDoesNotDependOnTheOrderOfTheResults) {
     EXPECT_NE(first.text().find("single   2 Tornado"), std::string::npos) << first.text();
     EXPECT_NE(first.csv().find("\nbuild,single,2,Tornado,\"0,0,0\",10,"), std::string::npos)
         << first.csv();
-    EXPECT_NE(first.csv().find("\nlearned,multi,10,Shield,\"\","), std::string::npos) << first.csv();
+    EXPECT_NE(first.csv().find("\nlearned,multi,10,Shield,\"\","), std::string::npos)
+        << first.csv();
 }
 
 }  // namespace
