@@ -202,6 +202,7 @@ const char* CommandLine::usage() {
            "schedulers)\n"
            "  --resume               keep FILE's results and play only the matches missing\n"
            "  --frames N             stop each match after N frames (quick checks)\n"
+           "  --res DIR              resource folder of the matches (as for a battle)\n"
            "brawler --lab-report FILE.jsonl... [--csv FILE] [--chart FILE.png]\n"
            "  merges result files into a table per build and battle type (win rate with a 95 %\n"
            "  Wilson interval, place, weight, kills, deaths) and per learned skill; optionally\n"
