@@ -16,6 +16,7 @@
 namespace {
 
 volatile sig_atomic_t stopAsked = 0;
+constexpr int POLL_MS = 200;
 
 void stopHandler(int) {
     stopAsked = 1;
@@ -120,7 +121,8 @@ LabRunner::Outcome LabRunner::run(const std::vector<LabMatch>& matches, const Do
         if (stopping && workers.empty()) break;
         std::vector<pollfd> fds;
         for (const Worker& w : workers) fds.push_back({w.fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        // Woken by a signal, or within POLL_MS if one came just before the wait.
+        if (poll(fds.data(), fds.size(), POLL_MS) < 0) {
             if (errno == EINTR) continue;
             outcome.stopError = std::string("poll: ") + std::strerror(errno);
             stopping = true;
@@ -211,7 +213,7 @@ bool LabRunner::collect(Worker& w, const std::vector<LabMatch>& matches, const D
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         if (whole && text.rfind('!', 0) == 0)
             fail("the match failed: " + text.substr(1));
-        else if (!w.stopped)
+        else if (!w.stopped && !stopAsked)  // Ctrl-C reaches the workers too
             fail("the match's process ended with " + exitText(status));
         return true;
     }
