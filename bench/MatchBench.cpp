@@ -44,22 +44,19 @@ void prepareProcess() {
 // What the loading screen puts in the caches before a battle; sounds are
 // left out (nothing plays them headless).
 void loadBattleResources() {
-    for (const auto& group : GameLoading::loadPlan()) {
-        for (const GameLoading::LoadItem& item : group) {
-            switch (item.kind) {
-                case GameLoading::LoadKind::SHEET:
-                    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(item.file,
-                                                                                 item.image);
-                    break;
-                case GameLoading::LoadKind::ARMATURE_SHEET:
-                    engine::ArmatureLibrary::instance().addSheet(item.file, item.image);
-                    break;
-                case GameLoading::LoadKind::ARMATURE_FILE:
-                    engine::ArmatureLibrary::instance().addArmatureFile(item.file);
-                    break;
-                case GameLoading::LoadKind::SOUND:
-                    break;
-            }
+    for (const GameLoading::LoadItem& item : GameLoading::loadPlan()) {
+        switch (item.kind) {
+            case GameLoading::LoadKind::SHEET:
+                engine::SpriteFrameCache::instance().addSpriteFramesWithFile(item.file, item.image);
+                break;
+            case GameLoading::LoadKind::ARMATURE_SHEET:
+                engine::ArmatureLibrary::instance().addSheet(item.file, item.image);
+                break;
+            case GameLoading::LoadKind::ARMATURE_FILE:
+                engine::ArmatureLibrary::instance().addArmatureFile(item.file);
+                break;
+            case GameLoading::LoadKind::SOUND:
+                break;
         }
     }
 }
