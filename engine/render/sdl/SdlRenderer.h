@@ -63,9 +63,10 @@ public:
 protected:
     // Takes ownership of `renderer`.
     explicit SdlRenderer(SDL_Renderer* renderer);
-    // The output's own pixels (ARGB8888), for a backend that owns them:
-    // screen-aligned quads drawn at their image's size, and solid ones, are
-    // then drawn straight into it, faster than SDL's software blitters do.
+    // The pixels SDL's software renderer draws into (ARGB8888, or XRGB8888 whose
+    // top byte is not shown), for a backend that can reach them: screen-aligned
+    // quads drawn at their image's size, and solid ones, are then drawn straight
+    // into them, faster than SDL's software blitters do.
     virtual SDL_Surface* directTarget() const { return nullptr; }
     // Destroys the GPU copies and the renderer; safe to call twice. Backends
     // whose renderer draws into memory they own call it before freeing that.
