@@ -203,7 +203,7 @@ void AiBrain::chooseNewDirection(PlayerBase& self, AiControls& out) {
 }
 
 void AiBrain::decideSkill2(PlayerBase& self, AiControls& out, float dt) {
-    int type = slotType(self.skill2Use);
+    int type = slotType(self.skill2Use.get());
     if (type == USE_NONE) return;
     skillTime += dt;
     if (skillTime <= SKILL_PERIOD) return;
@@ -216,7 +216,7 @@ void AiBrain::decideSkill2(PlayerBase& self, AiControls& out, float dt) {
 }
 
 void AiBrain::decideProp(PlayerBase& self, AiControls& out, float dt) {
-    int type = slotType(self.skill3Use);
+    int type = slotType(self.skill3Use.get());
     if (type == USE_NONE) return;
     propTime += dt;
     if (propTime <= PROP_PERIOD) return;

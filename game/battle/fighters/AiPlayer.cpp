@@ -15,14 +15,12 @@ public:
         self_.moving = false;
         self_.goIdle();
     }
-    bool useAttack() override { return use(self_.attackUse); }
-    bool useRoll() override { return use(self_.rollUse); }
-    bool useSkill2() override { return use(self_.skill2Use); }
-    bool useProp() override { return use(self_.skill3Use); }
+    bool useAttack() override { return use(self_.attackUse.get()); }
+    bool useRoll() override { return use(self_.rollUse.get()); }
+    bool useSkill2() override { return use(self_.skill2Use.get()); }
+    bool useProp() override { return use(self_.skill3Use.get()); }
 
 private:
-    // An action may free itself inside use() (the drumstick empties its own
-    // slot), so nothing of it is touched afterwards.
     static bool use(UseBase* action) { return action && action->use() != 0; }
 
     AiPlayer& self_;

@@ -92,14 +92,11 @@ int FighterGrowth::firstSkillOfDraw(long r) {
 }
 
 // Each binding replaces the slot's action; a kind without an action (0 among
-// them) leaves the slot empty. The old action may be the caller (the
-// drumstick empties its own slot), so nothing of it is touched after delete.
+// them) leaves the slot empty.
 void FighterGrowth::setSkill2(PlayerBase& f, int id) {
-    delete f.skill2Use;
-    f.skill2Use = UseFactory::makeSkill(id, &f);
+    f.bindUse(f.skill2Use, UseFactory::makeSkill(id, &f));
 }
 
 void FighterGrowth::setSkill3(PlayerBase& f, int prop) {
-    delete f.skill3Use;
-    f.skill3Use = UseFactory::makeProp(prop, &f);
+    f.bindUse(f.skill3Use, UseFactory::makeProp(prop, &f));
 }

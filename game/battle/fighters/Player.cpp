@@ -135,10 +135,10 @@ void Player::step3(float) {
     if (!arena) return;
     // In this order; a refused action is lost (the arena clears the
     // requests after every frame).
-    if (arena->attackReq) useIfBound(attackUse);
-    if (arena->skill1Req) useIfBound(rollUse);
-    if (arena->skill2Req) useIfBound(skill2Use);
-    if (arena->skill3Req) useIfBound(skill3Use);
+    if (arena->attackReq) useIfBound(attackUse.get());
+    if (arena->skill1Req) useIfBound(rollUse.get());
+    if (arena->skill2Req) useIfBound(skill2Use.get());
+    if (arena->skill3Req) useIfBound(skill3Use.get());
 }
 
 void Player::useIfBound(UseBase* action) {

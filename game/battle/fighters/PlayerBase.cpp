@@ -164,7 +164,8 @@ bool PlayerBase::init() {
     dropRatio = isMultiBattle() ? 0.5f : 0.35f;
     skillCnt = grade = exp = killCnt = assistCnt = deathCnt = 0;
     attTech = hpTech = mpTech = 0;
-    skill2Use = skill3Use = nullptr;
+    skill2Use.reset();
+    skill3Use.reset();
     moveUse = UseFactory::makeMove(this);
     attackUse = UseFactory::makeAttack(this);
     rollUse = UseFactory::makeRoll(this);
@@ -178,10 +179,14 @@ PlayerBase::~PlayerBase() {
 }
 
 void PlayerBase::freeActions() {
-    for (UseBase** slot : {&moveUse, &attackUse, &rollUse, &skill2Use, &skill3Use}) {
-        delete *slot;
-        *slot = nullptr;
-    }
+    for (std::unique_ptr<UseBase>* slot : {&moveUse, &attackUse, &rollUse, &skill2Use, &skill3Use})
+        slot->reset();
+    unboundUses.clear();
+}
+
+void PlayerBase::bindUse(std::unique_ptr<UseBase>& slot, std::unique_ptr<UseBase> next) {
+    if (slot) unboundUses.push_back(std::move(slot));
+    slot = std::move(next);
 }
 
 void PlayerBase::onEnter() {
@@ -205,6 +210,7 @@ void PlayerBase::cleanup() {
 // --- per-frame phases ------------------------------------------------------
 
 void PlayerBase::step1(float dt) {
+    unboundUses.clear();  // nothing runs them any more
     lastPos = getPosition();
     // Buffs appended during the walk run in this frame; a finished one goes
     // back to its pool at once (without an arena it is destroyed).

@@ -7,6 +7,7 @@
 #include "engine/armature/ArmatureNode.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "game/battle/effects/actions/UseBase.h"
 #include "game/battle/fighters/BuffList.h"
 #include "game/battle/fighters/FighterAnimator.h"
 #include "game/battle/fighters/StatusPlate.h"
@@ -137,6 +138,11 @@ public:
     void setName(const std::string& s);
     const std::string& getName() const { return name; }
 
+    // Puts `next` (null: nothing) in one of this fighter's action slots. The
+    // action it replaces may be the one running (the drumstick empties its
+    // own slot inside use()), so it is destroyed at the fighter's next step1.
+    void bindUse(std::unique_ptr<UseBase>& slot, std::unique_ptr<UseBase> next);
+
     // produceBuff + reset + append: the single way buffs get attached.
     BuffBase* attachBuff(int type);
     // Where a fighter's second step holds it: inside the arena bounds, and
@@ -203,11 +209,11 @@ public:
     int upIdleDir = 0;
     int downMvDir = 0;
     int downIdleDir = 0;
-    UseBase* moveUse = nullptr;
-    UseBase* attackUse = nullptr;
-    UseBase* rollUse = nullptr;
-    UseBase* skill2Use = nullptr;
-    UseBase* skill3Use = nullptr;
+    std::unique_ptr<UseBase> moveUse;
+    std::unique_ptr<UseBase> attackUse;
+    std::unique_ptr<UseBase> rollUse;
+    std::unique_ptr<UseBase> skill2Use;
+    std::unique_ptr<UseBase> skill3Use;
     BuffList buffs;
     bool moving = false;
     bool knockedBack = false;
@@ -294,6 +300,7 @@ private:
     bool flyingElementHits(ElementBase* element, const engine::Rect& body);
     // Deletes the five action slots and empties them.
     void freeActions();
+    std::vector<std::unique_ptr<UseBase>> unboundUses;  // replaced in this step
     bool gateOpen(unsigned refusingFlags) const;
     static std::unique_ptr<BuffBase> produce(int type);
     template <class Reaction, class Arg>

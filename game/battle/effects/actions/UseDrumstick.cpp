@@ -7,7 +7,6 @@ UseDrumstick::UseDrumstick(PlayerBase* owner) : UseBase(USE_DRUMSTICK, owner) {}
 
 int UseDrumstick::use() {
     if (!startBuff(owner_->isCanUseProp(), 0, BUFF_ADD_BLOOD)) return 0;
-    PlayerBase* owner = owner_;
-    owner->setSkill3(0);  // deletes this object: nothing after it may read a member
+    owner_->setSkill3(0);  // unbinds this action; the owner frees it at its next step
     return 1;
 }

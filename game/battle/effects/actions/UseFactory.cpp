@@ -14,11 +14,11 @@
 namespace {
 
 template <class T>
-UseBase* makeUse(PlayerBase* owner) {
-    return new T(owner);
+std::unique_ptr<UseBase> makeUse(PlayerBase* owner) {
+    return std::make_unique<T>(owner);
 }
 
-using UseMaker = UseBase* (*)(PlayerBase*);
+using UseMaker = std::unique_ptr<UseBase> (*)(PlayerBase*);
 struct KindMaker {
     int kind;
     UseMaker make;
@@ -36,7 +36,7 @@ const KindMaker PROP_ACTIONS[] = {
 };
 
 template <std::size_t N>
-UseBase* makeKind(const KindMaker (&table)[N], int kind, PlayerBase* owner) {
+std::unique_ptr<UseBase> makeKind(const KindMaker (&table)[N], int kind, PlayerBase* owner) {
     for (const KindMaker& row : table)
         if (row.kind == kind) return row.make(owner);
     return nullptr;
@@ -44,22 +44,22 @@ UseBase* makeKind(const KindMaker (&table)[N], int kind, PlayerBase* owner) {
 
 }  // namespace
 
-UseBase* UseFactory::makeMove(PlayerBase* owner) {
-    return new MoveUse(owner);
+std::unique_ptr<UseBase> UseFactory::makeMove(PlayerBase* owner) {
+    return makeUse<MoveUse>(owner);
 }
 
-UseBase* UseFactory::makeAttack(PlayerBase* owner) {
-    return new AttackUse(owner);
+std::unique_ptr<UseBase> UseFactory::makeAttack(PlayerBase* owner) {
+    return makeUse<AttackUse>(owner);
 }
 
-UseBase* UseFactory::makeRoll(PlayerBase* owner) {
-    return new RollUse(owner);
+std::unique_ptr<UseBase> UseFactory::makeRoll(PlayerBase* owner) {
+    return makeUse<RollUse>(owner);
 }
 
-UseBase* UseFactory::makeSkill(int kind, PlayerBase* owner) {
+std::unique_ptr<UseBase> UseFactory::makeSkill(int kind, PlayerBase* owner) {
     return makeKind(SKILL_ACTIONS, kind, owner);
 }
 
-UseBase* UseFactory::makeProp(int kind, PlayerBase* owner) {
+std::unique_ptr<UseBase> UseFactory::makeProp(int kind, PlayerBase* owner) {
     return makeKind(PROP_ACTIONS, kind, owner);
 }

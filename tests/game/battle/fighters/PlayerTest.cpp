@@ -233,7 +233,7 @@ TEST_F(PlayerTest, SkillAndPropSlotsTellTheScreen) {
         else
             hero->setSkill2(c.value);
         std::string label = (c.prop ? "prop " : "skill ") + std::to_string(c.value);
-        const UseBase* slot = c.prop ? hero->skill3Use : hero->skill2Use;
+        const UseBase* slot = c.prop ? hero->skill3Use.get() : hero->skill2Use.get();
         EXPECT_EQ(slot ? slot->getType() : USE_NONE, c.bound) << label;
         if (c.event < 0) {
             EXPECT_TRUE(events.posts().empty()) << label;

@@ -71,8 +71,7 @@ protected:
     UseBase* bind(const Bound& b) {
         UseBase* action = b.make(owner);
         if (b.type == USE_DRUMSTICK) {
-            delete owner->skill3Use;
-            owner->skill3Use = action;
+            owner->bindUse(owner->skill3Use, std::unique_ptr<UseBase>(action));
         } else {
             actions.emplace_back(action);
         }
@@ -109,7 +108,7 @@ TEST_F(UseTest, ARefusingGateChangesNothing) {
         EXPECT_FLOAT_EQ(owner->getMp(), 100) << b.name;
         owner->*b.blocker = false;
         if (b.type == USE_DRUMSTICK) {
-            EXPECT_EQ(owner->skill3Use, action) << "kept when refused";
+            EXPECT_EQ(owner->skill3Use.get(), action) << "kept when refused";
         }
     }
 }
@@ -139,12 +138,37 @@ TEST_F(UseTest, TheDrumstickEmptiesItsOwnSlotAndASecondPressDoesNothing) {
     EXPECT_NE(owner->findActiveBuff(BUFF_ADD_BLOOD), nullptr);
 }
 
+// Counts its destruction.
+struct ProbeDrumstick : UseDrumstick {
+    ProbeDrumstick(PlayerBase* owner, int* destroyed) : UseDrumstick(owner), destroyed(destroyed) {}
+    ~ProbeDrumstick() override { ++*destroyed; }
+    int* destroyed;
+};
+
+// Emptying its own slot inside use() does not destroy the running action: it
+// lives until the owner's next step, and then goes.
+TEST_F(UseTest, TheDrumstickThatEmptiedItsSlotIsFreedAtTheOwnersNextStep) {
+    int destroyed = 0;
+    owner->bindUse(owner->skill3Use, std::make_unique<ProbeDrumstick>(owner, &destroyed));
+    EXPECT_EQ(owner->skill3Use->use(), 1);
+    EXPECT_EQ(owner->skill3Use, nullptr);
+    EXPECT_EQ(destroyed, 0);
+    owner->step1(1.0f / 30);
+    EXPECT_EQ(destroyed, 1);
+    owner->setSkill3(2);  // rebinding from outside a use() defers the same way
+    owner->bindUse(owner->skill3Use, std::make_unique<ProbeDrumstick>(owner, &destroyed));
+    owner->setSkill3(0);
+    EXPECT_EQ(destroyed, 1);
+    owner->step1(1.0f / 30);
+    EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(UseTest, AThrowKeepsThePropInItsSlotUntilTheRelease) {
     owner->setSkill3(2);
     ASSERT_NE(owner->skill3Use, nullptr);
-    UseBase* hammer = owner->skill3Use;
+    UseBase* hammer = owner->skill3Use.get();
     EXPECT_EQ(hammer->use(), 1);
-    EXPECT_EQ(owner->skill3Use, hammer);
+    EXPECT_EQ(owner->skill3Use.get(), hammer);
     EXPECT_TRUE(owner->throwing);
 }
 
@@ -204,10 +228,8 @@ TEST(UseFactoryTest, SlotKindsBindTheirActionsAndOtherKindsNothing) {
         {10, USE_PARRY, USE_NONE},       {11, USE_NONE, USE_NONE},
         {-1, USE_NONE, USE_NONE},
     };
-    auto typeOf = [](UseBase* action) {
-        int type = action ? action->getType() : USE_NONE;
-        delete action;
-        return type;
+    auto typeOf = [](const std::unique_ptr<UseBase>& action) {
+        return action ? action->getType() : USE_NONE;
     };
     for (const Case& c : cases) {
         EXPECT_EQ(typeOf(UseFactory::makeSkill(c.kind, nullptr)), c.skillType) << c.kind;

@@ -119,7 +119,7 @@ TEST_F(StateBuffTest, AThrowReleasesTheCarriedWeaponAfterItsWindUp) {
 
 TEST_F(StateBuffTest, AThrowCutShortByAHitReleasesNothing) {
     owner->setSkill3(2);
-    UseBase* hammer = owner->skill3Use;
+    UseBase* hammer = owner->skill3Use.get();
     ASSERT_EQ(hammer->use(), 1);
     for (int i = 0; i < 4; ++i) owner->step1(FRAME);
     EventArgs hit;
@@ -129,7 +129,7 @@ TEST_F(StateBuffTest, AThrowCutShortByAHitReleasesNothing) {
     const std::size_t flying = arena->flyingElements.size();
     for (int i = 0; i < 10; ++i) owner->step1(FRAME);
     EXPECT_EQ(arena->flyingElements.size(), flying);
-    EXPECT_EQ(owner->skill3Use, hammer);
+    EXPECT_EQ(owner->skill3Use.get(), hammer);
 }
 
 }  // namespace
