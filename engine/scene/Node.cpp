@@ -274,6 +274,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    onCleanup();
     ChildSnapshot snapshot(children_);
     for (Node* child : snapshot.nodes())
         if (child->parent_ == this) child->cleanup();

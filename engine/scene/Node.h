@@ -26,8 +26,9 @@ struct Touch;
 // version, which marks the node running (onEnter, before the children enter)
 // or not running (onExit, after the children left), resumes or pauses the
 // node's schedules and actions, and passes the call on to the children. cleanup() runs after
-// onExit() when a node is removed with clean-up and stops its actions and schedules, recursively;
-// an override that does nothing keeps the subtree's schedules and actions alive.
+// onExit() when a node is removed with clean-up: it stops the node's actions and schedules, calls
+// onCleanup(), and passes the call on to the children. It cannot be overridden; a subclass frees
+// what it owns in onCleanup() (the base does nothing), so no node can switch the teardown off.
 //
 // Coordinates: y up; position is the anchor point's place in the parent (or
 // the bottom-left corner with ignoreAnchorPointForPosition); rotation is in
@@ -134,7 +135,7 @@ public:
     // --- lifecycle ---
     virtual void onEnter();
     virtual void onExit();
-    virtual void cleanup();
+    void cleanup();
 
     // --- scheduling (target: this node; paused while the node is not running) ---
     virtual void update(float dt);
@@ -169,6 +170,9 @@ public:
     virtual void draw(DrawList& list, const Affine& transform, uint8_t opacity);
 
 protected:
+    // Part of cleanup(), after the node's actions and schedules stopped and
+    // before its children are cleaned up.
+    virtual void onCleanup() {}
     Node();
     // Appends one quad covering `local` (node space). With a texture, `texRect`
     // is the source rectangle in image pixels (origin top-left); flips mirror

@@ -236,8 +236,6 @@ void GameLayer::onExit() {
     removeListeners();
 }
 
-void GameLayer::cleanup() {}
-
 std::array<GameLayer::ListenerSlot, 6> GameLayer::listenerSlots() {
     return {{
         {EVT_MOVE_DIR, &moveDirListener, &GameLayer::moveDirEvt},

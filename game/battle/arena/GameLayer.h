@@ -55,9 +55,6 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    // Deliberately empty: leaving the battle scene must not stop the actions and
-    // schedules of the arena or its children.
-    void cleanup() override;
     void update(float dt) override;
 
     void start();

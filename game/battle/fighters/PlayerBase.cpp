@@ -201,8 +201,7 @@ void PlayerBase::onExit() {
     engine::Sprite::onExit();
 }
 
-void PlayerBase::cleanup() {
-    // Deliberately not the node clean-up: the fighter only frees what it owns.
+void PlayerBase::onCleanup() {
     buffs.clear();
     freeActions();
 }

@@ -31,7 +31,7 @@ class UseBase;
 // Contract for subclasses: step1 runs for dead fighters too (their buffs move
 // them), step2 and step3 must do nothing while !alive. Overrides of init()
 // call the base first. The fighter owns its actions and attached buffs and
-// frees them in cleanup(), which does not run the engine node clean-up.
+// frees them when it is cleaned up (onCleanup) or destroyed.
 class PlayerBase : public engine::Sprite {
 public:
     static PlayerBase* create();
@@ -43,7 +43,6 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
-    void cleanup() override;
 
     // --- per-frame phases --------------------------------------------------
     virtual void step1(float dt);
@@ -276,6 +275,7 @@ public:
     const StatusPlate& getStatusPlate() const { return statusPlate; }
 
 protected:
+    void onCleanup() override;
     friend class FighterGrowth;
     PlayerBase() = default;
 

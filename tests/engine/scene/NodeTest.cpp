@@ -124,10 +124,7 @@ public:
         journal_->push_back("exit " + name_);
         Node::onExit();
     }
-    void cleanup() override {
-        journal_->push_back("cleanup " + name_);
-        Node::cleanup();
-    }
+    void onCleanup() override { journal_->push_back("cleanup " + name_); }
 
 private:
     Probe(std::vector<std::string>* journal, std::string name)

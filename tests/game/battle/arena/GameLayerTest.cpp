@@ -422,6 +422,25 @@ TEST_F(RunningArena, ListsStepEveryElementOnceAndDropTheFinished) {
     EXPECT_TRUE(arena->cellBuckets[2][1].empty());
 }
 
+// Leaving with clean-up runs the engine's teardown through the whole arena:
+// the fighters' actions stop (the revive's blink among them) and each fighter
+// frees the buffs and actions it owns.
+TEST_F(RunningArena, RemovalWithCleanUpStopsTheFightersActionsAndFreesWhatTheyOwn) {
+    driver->advanceFrames(2);
+    PlayerBase* f = arena->fighters[4];
+    ASSERT_NE(f->upArmature->getActionByTag(FighterAnimator::NO_MATCH_TAG), nullptr);
+    ASSERT_FALSE(f->buffs.empty());
+    ASSERT_NE(f->attackUse, nullptr);
+    keep(arena)->removeFromParent();
+    for (PlayerBase* fighter : arena->fighters) {
+        EXPECT_EQ(fighter->upArmature->getNumberOfRunningActions(), 0u) << fighter->getId();
+        EXPECT_EQ(fighter->getNumberOfRunningActions(), 0u) << fighter->getId();
+        EXPECT_TRUE(fighter->buffs.empty()) << fighter->getId();
+        EXPECT_EQ(fighter->moveUse, nullptr) << fighter->getId();
+        EXPECT_EQ(fighter->attackUse, nullptr) << fighter->getId();
+    }
+}
+
 TEST_F(RunningArena, PoolsHandBackTheSameObjects) {
     std::unique_ptr<BuffBase> target = arena->produceBuff(BUFF_TARGET);
     BuffBase* targetSeen = target.get();
