@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/armature/ArmatureLibrary.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -52,18 +54,52 @@ TEST_F(GameLoadingTest, PlanHoldsEverySheetArmatureAndSoundOnceInLoadingOrder) {
               at("animate/UI_effect/UI_effect.ExportJson"));
 }
 
+// Plays nothing, but keeps the music's state as a sound system would.
+class MusicStateBackend : public engine::AudioBackend {
+public:
+    bool open(std::string&) override { return true; }
+    void close() override { playing_ = paused_ = false; }
+    bool playMusic(const std::string& path, bool) override {
+        music = path;
+        playing_ = true;
+        paused_ = false;
+        return true;
+    }
+    void stopMusic() override { playing_ = false; }
+    void pauseMusic() override { paused_ = true; }
+    void resumeMusic() override { paused_ = false; }
+    bool musicPlaying() const override { return playing_ && !paused_; }
+    void setMusicVolume(float) override {}
+    int loadEffect(const std::string&) override { return 0; }
+    void freeEffect(int) override {}
+    void setEffectVolume(int, float) override {}
+    int playEffect(int, bool) override { return -1; }
+    void stopChannel(int) override {}
+
+    std::string music;
+
+private:
+    bool playing_ = false, paused_ = false;
+};
+
 TEST_F(GameLoadingTest, LobbyMusicIsPausedWhileTheScreenIsShown) {
     engine::AudioEngine& audio = engine::AudioEngine::instance();
+    auto owned = std::make_unique<MusicStateBackend>();
+    MusicStateBackend* backend = owned.get();
+    audio.setBackend(std::move(owned));
     audio.playBackgroundMusic("sound/bg.mp3", true);
-    if (!audio.isBackgroundMusicPlaying()) GTEST_SKIP() << "no sound device or no lobby music";
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying()) << "no lobby music in " << BRAWLER_RES_DIR;
     run<GameLoading>(GameLoading::scene());
     // Silent until the battle screen starts its own music.
     for (int frame = 0; frame < 30 && !battleRunning(); ++frame) {
         EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << "frame " << frame;
+        EXPECT_NE(backend->music.find("/bg.mp3"), std::string::npos) << "frame " << frame;
         driver->advanceFrames(1);
     }
     EXPECT_TRUE(battleRunning());
-    audio.stopBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(backend->music.find("/bg.mp3"), std::string::npos) << backend->music;
+    audio.setBackend(nullptr);
 }
 
 TEST_F(GameLoadingTest, ShowsOnlyItsPicture) {
