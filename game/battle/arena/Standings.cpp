@@ -1,12 +1,11 @@
 #include "game/battle/arena/Standings.h"
 
-#include <queue>
-
 #include "game/battle/arena/GameLayer.h"
+#include "game/battle/arena/RankHeap.h"
 #include "game/battle/fighters/PlayerBase.h"
 
 std::vector<RankData> Standings::rankOrder(const std::vector<RankData>& rows) {
-    std::priority_queue<RankData, std::vector<RankData>, CompareRank> queue;
+    RankHeap queue;
     for (const RankData& row : rows) queue.push(row);
     std::vector<RankData> order;
     while (!queue.empty()) {
