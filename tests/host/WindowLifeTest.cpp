@@ -30,6 +30,20 @@ protected:
     }
 };
 
+TEST_F(WindowLifeTest, TheWindowHasTheGamesTitleAndIcon) {
+    if (!ChildProcess::onPath("xprop")) GTEST_SKIP() << "xprop is not installed (scripts/setup)";
+    launch({"--demo", "--profile", profilePath()});
+    ASSERT_FALSE(HasFatalFailure());
+    ChildProcess::Launch run;
+    run.args = {"xprop", "-id", window_, "WM_NAME", "_NET_WM_ICON"};
+    run.env = displayEnv();
+    int code = -1;
+    std::string out = ChildProcess::run(run, STEP_SECONDS, code);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("= \"Brawler\""), std::string::npos) << out.substr(0, 200);
+    EXPECT_NE(out.find("Icon (128 x 128):"), std::string::npos) << out.substr(0, 200);
+}
+
 TEST_F(WindowLifeTest, TheCursorHidesWhileKeysPlayAndComesBackWithTheMouse) {
     launch({"--demo", "--profile", profilePath()});
     ASSERT_FALSE(HasFatalFailure());

@@ -40,7 +40,7 @@ struct Source {
     const char* name;
     const char* fragment;
 };
-constexpr Source SOURCES[GlDefaultShaders::KINDS] = {
+const Source SOURCES[GlDefaultShaders::KINDS] = {
     {"textured", TEXTURED_FRAGMENT},
     {"solid", SOLID_FRAGMENT},
 };
