@@ -1,7 +1,7 @@
 # Builds the Debian package of a build tree and checks it as the archive would:
 # lintian reports no error, the library dependencies were found by
-# dpkg-shlibdeps, and the program, its resources, icons, desktop entry and
-# manual page are in it.
+# dpkg-shlibdeps, the fonts come from their packages, and the program, its
+# resources, icons, desktop entry and manual page are in it.
 # cmake -DBUILD_DIR=... -DOUT_DIR=... -DLINTIAN=... -P CheckPackage.cmake
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
@@ -16,7 +16,7 @@ message(STATUS "package: ${deb}")
 
 execute_process(COMMAND dpkg-deb --field ${deb} Depends OUTPUT_VARIABLE depends)
 message(STATUS "Depends: ${depends}")
-foreach(needed libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0)
+foreach(needed libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-liberation2)
   if(NOT depends MATCHES "(^|, )${needed}( |,|$)")
     message(FATAL_ERROR "the package does not depend on ${needed}")
   endif()
@@ -33,6 +33,11 @@ foreach(path usr/games/brawler usr/share/brawler/table/skill.csv
     message(FATAL_ERROR "the package has no ${path}:\n${contents}")
   endif()
 endforeach()
+
+# The bundled fonts are the font packages' own files, linked to.
+if(NOT contents MATCHES "usr/share/brawler/fonts/LiberationSans-Regular.ttf -> [^\n]*/liberation2/")
+  message(FATAL_ERROR "the package carries its own copy of the fonts:\n${contents}")
+endif()
 
 # Every tag lintian finds is printed; errors fail the check.
 execute_process(COMMAND ${LINTIAN} --fail-on error ${deb}
