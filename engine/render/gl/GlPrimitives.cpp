@@ -32,8 +32,8 @@ void GlPrimitives::destroy(GlStateCache& state) {
     state.bindElementBuffer(0);
 }
 
-void GlPrimitives::addQuad(const GlVertex* corners) {
-    vertices_.insert(vertices_.end(), corners, corners + 4);
+void GlPrimitives::addQuads(const GlVertex* corners, std::size_t quads) {
+    vertices_.insert(vertices_.end(), corners, corners + quads * 4);
 }
 
 void GlPrimitives::flush(GlStateCache& state, const GlShaderProgram& program) {

@@ -39,7 +39,8 @@ public:
     bool ready() const { return vertexBuffer_ != 0; }
 
     // Corners bottom-left, bottom-right, top-right, top-left (y up).
-    void addQuad(const GlVertex* corners);
+    void addQuad(const GlVertex* corners) { addQuads(corners, 1); }
+    void addQuads(const GlVertex* corners, std::size_t quads);
     std::size_t pendingQuads() const { return vertices_.size() / 4; }
     // Draws what was gathered with `program` (already in use), then empties
     // the run; nothing happens when it is empty.

@@ -31,12 +31,15 @@ bool isWhole(float f) {
 
 // One axis of snapToTexels(): design span [p0, p1] at `scale` pixels a unit,
 // showing texels [t0, t1] of an image `size` texels long.
-void snapAxis(float& p0, float& p1, float t0, float t1, int size, float scale) {
+// False, and nothing changed, unless the span shows its texels 1:1.
+bool snapAxis(float& p0, float& p1, float t0, float t1, int size, float scale) {
     const float texels = std::abs(t1 - t0) * float(size), pixels = (p1 - p0) * scale;
-    if (texels < 1 || !isWhole(texels) || std::abs(pixels - std::round(texels)) >= 0.5f) return;
+    if (texels < 1 || !isWhole(texels) || std::abs(pixels - std::round(texels)) >= 0.5f)
+        return false;
     const float start = std::round(p0 * scale);
     p0 = start / scale;
     p1 = (start + std::round(texels)) / scale;
+    return true;
 }
 
 const char* errorName(GLenum e) {
@@ -88,9 +91,12 @@ void GlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     ++frame_;
     state_.bindFramebuffer(0);
     const Size out = outputSize();
+    primitives_.resetCalls();
     drawInto(list, designSize, int(out.width), int(out.height), clear);
     lastCalls_ = primitives_.calls();
     primitives_.resetCalls();
+    lastTargetCalls_ = targetCalls_;
+    targetCalls_ = 0;
     textures_.evictUnused(frame_);
     checkFrameErrors();
 }
@@ -121,8 +127,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         glUniform2f(shaders_.scaleUniform(kind), 2.0f / dw, 2.0f / dh);
     }
     const Size design(dw, dh);
-    runTexture_ = 0;
-    runSolid_ = false;
+    runCount_ = 0;
     for (const DrawQuad& quad : list.quads()) {
         if (quad.texture && quad.texture->empty()) continue;
         if (quad.color.a == 0 || !meetsOutput(quad, design)) continue;
@@ -132,53 +137,81 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
             if (!use.name) continue;
         }
         const bool opaque = quad.color.a == 255 && (!quad.texture || use.opaque);
-        const GlBlend blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
-        const bool solid = !quad.texture;
-        if (primitives_.pendingQuads() &&
-            (use.name != runTexture_ || blend != runBlend_ || solid != runSolid_))
-            flush();
-        runTexture_ = use.name;
-        runBlend_ = blend;
-        runSolid_ = solid;
-        if (quad.texture) {
-            DrawQuad snapped = quad;
-            snapToTexels(snapped, float(width) / dw, float(height) / dh);
-            appendQuad(snapped);
-        } else {
-            appendQuad(quad);
+        DrawQuad drawn = quad;
+        // Texels drawn 1:1 sample alike either way, and the nearest texel costs
+        // a software rasteriser a fraction of a filtered one: a run is
+        // filtered only when one of its quads is scaled or turned (a change of
+        // filter alone does not split a run).
+        const bool smooth =
+            quad.texture && !snapToTexels(drawn, float(width) / dw, float(height) / dh);
+        Run key;
+        key.texture = use.name;
+        key.textureId = quad.texture ? quad.texture->id() : 0;
+        key.blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
+        key.solid = !quad.texture;
+        place(key, drawn, smooth);
+    }
+    for (std::size_t i = 0; i < runCount_; ++i) submit(runs_[i]);
+}
+
+void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vec2& c : quad.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // The quad joins the latest run of its texture and blend when it overlaps
+    // none of the runs drawn after that one: quads that do not overlap may be
+    // drawn in either order, and the picture stays the same.
+    Run* into = nullptr;
+    for (std::size_t back = 0; back < RUN_LOOK_BACK && back < runCount_; ++back) {
+        Run& r = runs_[runCount_ - 1 - back];
+        if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid) {
+            into = &r;
+            break;
         }
+        if (maxX > r.minX && minX < r.maxX && maxY > r.minY && minY < r.maxY) break;
     }
-    flush();
+    if (!into) {
+        if (runCount_ == runs_.size()) runs_.emplace_back();
+        into = &runs_[runCount_++];
+        into->texture = key.texture;
+        into->textureId = key.textureId;
+        into->blend = key.blend;
+        into->solid = key.solid;
+        into->smooth = false;
+        into->vertices.clear();
+        into->minX = minX, into->maxX = maxX, into->minY = minY, into->maxY = maxY;
+    }
+    into->smooth = into->smooth || smooth;
+    into->minX = std::min(into->minX, minX), into->maxX = std::max(into->maxX, maxX);
+    into->minY = std::min(into->minY, minY), into->maxY = std::max(into->maxY, maxY);
+    for (int i = 0; i < 4; ++i)
+        into->vertices.push_back(GlVertex{quad.corners[i].x, quad.corners[i].y, quad.uv[i].x,
+                                          quad.uv[i].y, quad.color.r, quad.color.g, quad.color.b,
+                                          quad.color.a});
 }
 
-void GlRenderer::appendQuad(const DrawQuad& quad) {
-    GlVertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i] = GlVertex{quad.corners[i].x, quad.corners[i].y, quad.uv[i].x, quad.uv[i].y,
-                        quad.color.r,      quad.color.g,      quad.color.b, quad.color.a};
-    }
-    primitives_.addQuad(v);
-}
-
-void GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {
+bool GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {
     // Only screen-aligned quads whose image runs along the axes.
     const Vec2* c = q.corners;
-    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return;
-    if (q.uv[0].y != q.uv[1].y || q.uv[0].x != q.uv[3].x) return;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
+    if (q.uv[0].y != q.uv[1].y || q.uv[0].x != q.uv[3].x) return false;
     float x0 = c[0].x, x1 = c[1].x, y0 = c[0].y, y1 = c[3].y;
-    if (x1 <= x0 || y1 <= y0) return;
-    snapAxis(x0, x1, q.uv[0].x, q.uv[1].x, q.texture->pixelsWide(), sx);
-    snapAxis(y0, y1, q.uv[0].y, q.uv[3].y, q.texture->pixelsHigh(), sy);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const bool acrossWhole = snapAxis(x0, x1, q.uv[0].x, q.uv[1].x, q.texture->pixelsWide(), sx);
+    const bool upWhole = snapAxis(y0, y1, q.uv[0].y, q.uv[3].y, q.texture->pixelsHigh(), sy);
     q.corners[0] = {x0, y0}, q.corners[1] = {x1, y0};
     q.corners[2] = {x1, y1}, q.corners[3] = {x0, y1};
+    return acrossWhole && upWhole;
 }
 
-void GlRenderer::flush() {
-    if (!primitives_.pendingQuads()) return;
-    const auto kind = runSolid_ ? GlDefaultShaders::SOLID : GlDefaultShaders::TEXTURED;
+void GlRenderer::submit(const Run& run) {
+    const auto kind = run.solid ? GlDefaultShaders::SOLID : GlDefaultShaders::TEXTURED;
     state_.useProgram(shaders_.program(kind).id());
-    if (!runSolid_) state_.bindTexture(runTexture_);
-    state_.setBlend(runBlend_);
+    if (!run.solid) textures_.bindFiltered(run.textureId, run.texture, run.smooth);
+    state_.setBlend(run.blend);
+    primitives_.addQuads(run.vertices.data(), run.vertices.size() / 4);
     primitives_.flush(state_, shaders_.program(kind));
 }
 
@@ -198,7 +231,9 @@ bool GlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targe
         state_.bindFramebuffer(previous);
         return false;
     }
+    const std::size_t callsBefore = primitives_.calls();
     drawInto(list, size, w, h, Color4B{0, 0, 0, 0});
+    targetCalls_ += primitives_.calls() - callsBefore;
     // Read back so that the texture's own pixels are what GL drew: the first
     // row read is the bottom one, as render targets store it.
     Image drawn(w, h);

@@ -20,7 +20,10 @@ struct Image;
 
 // Draws the draw list with OpenGL ES 2.0 into the framebuffer of the context
 // current on the calling thread (the screen is framebuffer 0). Consecutive
-// quads of one texture and one blend mode go out in one draw call; render
+// quads of one texture and one blend mode go out in one draw call, and so do
+// quads of one texture and blend separated only by quads they do not overlap
+// (a button's face and the next button's face around the first one's icon);
+// render
 // targets are drawn through a framebuffer object and read back into their
 // texture, so that every texture can be uploaded again from its pixels after
 // the context is lost. Uses GLES 2.0 entry points only.
@@ -52,9 +55,10 @@ public:
     GlPrimitives& primitives() { return primitives_; }
     GlTextureStore& textures() { return textures_; }
 
-    // Draw calls of the last frame, those into render targets since the frame
-    // before included.
+    // Draw calls of the last frame onto the screen ...
     std::size_t lastDrawCalls() const { return lastCalls_; }
+    // ... and into render targets since the frame before.
+    std::size_t lastTargetCalls() const { return lastTargetCalls_; }
     // Frames after which GL reported an error. In debug builds the first one
     // also stops the process: a test that draws cannot pass with one.
     std::size_t erroredFrames() const { return erroredFrames_; }
@@ -62,13 +66,26 @@ public:
 private:
     // Clears and draws `list` into the bound framebuffer of `width` x `height`.
     void drawInto(const DrawList& list, Size designSize, int width, int height, Color4B clear);
-    void appendQuad(const DrawQuad& quad);
     // A screen-aligned quad showing its image at its own size to within half
     // a pixel is moved onto whole pixels (per axis, `sx` and `sy` pixels a
     // design unit), so that every texel lands on one pixel instead of being
-    // filtered across two.
-    static void snapToTexels(DrawQuad& quad, float sx, float sy);
-    void flush();
+    // filtered across two. True when that holds on both axes.
+    static bool snapToTexels(DrawQuad& quad, float sx, float sy);
+    // A run of quads that go out in one draw call, and the rectangle (design
+    // space) that holds them.
+    struct Run {
+        GLuint texture = 0;
+        uint64_t textureId = 0;
+        GlBlend blend = GlBlend::ALPHA;
+        bool solid = false;
+        bool smooth = false;  // filtered linearly (scaled, turned) or the nearest texel (1:1)
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        std::vector<GlVertex> vertices;
+    };
+    // How many runs back a quad may look for one of its texture and blend.
+    static constexpr std::size_t RUN_LOOK_BACK = 16;
+    void place(const Run& key, const DrawQuad& quad, bool smooth);
+    void submit(const Run& run);
     void checkFrameErrors();
     GLuint framebuffer();
 
@@ -79,12 +96,13 @@ private:
     GlTextureStore textures_{state_};
     GLuint framebuffer_ = 0;
     uint64_t framebufferGeneration_ = 0;
-    // The run being gathered.
-    GLuint runTexture_ = 0;
-    GlBlend runBlend_ = GlBlend::ALPHA;
-    bool runSolid_ = false;
+    // The runs of the list being drawn; their storage is kept from frame to frame.
+    std::vector<Run> runs_;
+    std::size_t runCount_ = 0;
     uint64_t frame_ = 0;
     std::size_t lastCalls_ = 0;
+    std::size_t lastTargetCalls_ = 0;
+    std::size_t targetCalls_ = 0;  // since the last frame
     std::size_t erroredFrames_ = 0;
     bool refusedReported_ = false;
     bool targetReported_ = false;

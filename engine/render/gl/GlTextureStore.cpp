@@ -51,6 +51,7 @@ GLuint GlTextureStore::allocate(Entry& e, int width, int height, const void* pix
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        e.smooth = true;
     } else {
         state_.bindTexture(e.name);
     }
@@ -97,6 +98,16 @@ GLuint GlTextureStore::drawTarget(const Texture* texture, uint64_t frame) {
     if (e.name && e.width == w && e.height == h) return e.name;
     e.revision = 0;  // blank, not the source's pixels yet
     return allocate(e, w, h, nullptr);
+}
+
+void GlTextureStore::bindFiltered(uint64_t id, GLuint name, bool smooth) {
+    state_.bindTexture(name);
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.smooth == smooth) return;
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    it->second.smooth = smooth;
 }
 
 void GlTextureStore::markCurrent(const Texture* texture, bool opaque) {

@@ -41,6 +41,9 @@ public:
     // A GL texture of `texture`'s size for a framebuffer to draw into: its
     // copy when it has one of that size, a new blank one otherwise.
     GLuint drawTarget(const Texture* texture, uint64_t frame);
+    // Binds `name`, the copy of the texture with id `id`, sampled linearly
+    // (`smooth`) or by the nearest texel.
+    void bindFiltered(uint64_t id, GLuint name, bool smooth);
     // `texture`'s pixels were just replaced with what its drawTarget() holds:
     // the copy is current without an upload.
     void markCurrent(const Texture* texture, bool opaque);
@@ -65,6 +68,7 @@ private:
         int width = 0, height = 0;
         bool opaque = false;
         bool refused = false;  // this revision could not be uploaded (said once)
+        bool smooth = true;    // the copy's filter: linear, or the nearest texel
     };
     Entry& entryFor(const Texture* texture, uint64_t frame);
     void upload(Entry& entry);

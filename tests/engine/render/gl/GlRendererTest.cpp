@@ -87,14 +87,17 @@ TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
         std::vector<DrawQuad> quads;
         size_t calls;
     };
-    const DrawQuad r = quadAt(red, 0, 0, 8, 8), b = quadAt(blue, 8, 0, 8, 8),
-                   solid = quadAt(nullptr, 16, 0, 8, 8), faded = quadAt(red, 0, 8, 8, 8, HALF),
+    // `b` and `solid` overlap `r`; `apart` overlaps neither.
+    const DrawQuad r = quadAt(red, 0, 0, 8, 8), b = quadAt(blue, 4, 0, 8, 8),
+                   apart = quadAt(blue, 20, 0, 8, 8), solid = quadAt(nullptr, 2, 2, 8, 8),
+                   faded = quadAt(red, 0, 0, 8, 8, HALF),
                    gone = quadAt(red, 0, 0, 8, 8, Color4B{255, 255, 255, 0}),
                    away = quadAt(red, 200, 0, 8, 8);
     const Case CASES[] = {
         {"one texture", {r, r, r, r, r}, 1},
-        {"two textures in turn", {r, b, r, b}, 4},
+        {"two overlapping textures in turn", {r, b, r, b}, 4},
         {"two textures in runs", {r, r, b, b}, 2},
+        {"a quad joins its texture's run past one it does not overlap", {r, apart, r, apart}, 2},
         {"a translucent quad changes the blend", {r, faded, r}, 3},
         {"solid quads", {solid, solid, solid}, 1},
         {"solid between textured", {r, solid, r}, 3},
@@ -152,6 +155,22 @@ TEST_F(GlRendererTest, QuadsShowTheirImageMirroredTurnedTintedAndBlended) {
             << c.name << ": " << int(rt.r) << "," << int(rt.g) << "," << int(rt.b);
         EXPECT_TRUE(near(at(50, 20), CLEAR)) << c.name << ": outside the quad";
     }
+}
+
+TEST_F(GlRendererTest, QuadsThatOverlapKeepTheirOrder) {
+    // Red, blue over its right half, red again over blue's right half; a
+    // separate blue square that the last red may be drawn before.
+    DrawList list;
+    list.add(quadAt(red, 0, 0, 16, 16));
+    list.add(quadAt(blue, 8, 0, 16, 16));
+    list.add(quadAt(blue, 40, 0, 8, 8));
+    list.add(quadAt(red, 16, 0, 16, 16));
+    draw(list);
+    EXPECT_TRUE(near(at(4, 4), RED));
+    EXPECT_TRUE(near(at(12, 4), BLUE));
+    EXPECT_TRUE(near(at(20, 4), RED)) << "the last red is drawn over blue";
+    EXPECT_TRUE(near(at(44, 4), BLUE));
+    EXPECT_EQ(renderer->lastDrawCalls(), 3u);
 }
 
 TEST_F(GlRendererTest, ARenderTargetHoldsWhatWasDrawnBottomRowFirst) {

@@ -1,0 +1,205 @@
+// Frame 300 of a battle drawn by the OpenGL ES 2.0 renderer on Mesa's
+// software rasteriser (llvmpipe, through EGL without a display) against the
+// software renderer, in the same run, at 960 x 540. Both draw the same draw
+// list, taken from the battle screen at frame 300 of the battle; the GL
+// frame is timed up to glFinish(), so that llvmpipe's rasterising threads
+// have finished it, not merely queued it.
+//
+//   BM_GlBattleDraw        the GL renderer alone
+//   BM_SoftwareBattleDraw  the software renderer alone
+//   BM_GlBattleDrawRatio   the two in alternation; ratio_median = GL / software
+//                          (target <= 1)
+//   BM_GlBattleFrame       whole frames 300 to 2100 with GL as the active
+//                          renderer (match step, visit, render targets through
+//                          framebuffer objects, drawing)
+//
+// Counters: median and p99 milliseconds; quads in the list and GL draw calls
+// per frame (target < 40), those into render targets included.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessDriver.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/battle/arena/GameLayer.h"
+#include "game/battle/fighters/HeroAutopilot.h"
+#include "game/battle/fighters/Player.h"
+#include "game/data/AppCenter.h"
+#include "game/ui/battle/GameLoading.h"
+#include "game/ui/battle/GameScene.h"
+#include "host/desktop/EglOffscreenContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 960, H = 540;
+constexpr Size DESIGN{960, 540};
+constexpr Color4B CLEAR{0, 0, 0, 255};
+constexpr int WARM_UP_FRAMES = 300;
+constexpr int MEASURED_FRAMES = 1800;
+constexpr long SEED = 20261225;
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void report(benchmark::State& state, const std::vector<double>& times, const std::string& prefix) {
+    state.counters[prefix + "median_ms"] = percentile(times, 0.5);
+    state.counters[prefix + "p99_ms"] = percentile(times, 0.99);
+}
+
+template <class F>
+double timed(F&& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Both renderers, and a battle brought to frame 300 with `active` drawing it.
+class GlBattle {
+public:
+    explicit GlBattle(bool glActive) {
+        std::string why;
+        context_ = EglOffscreenContext::create(W, H, why);
+        if (!context_) {
+            error_ = "no EGL context: " + why;
+            return;
+        }
+        gl_ = std::make_unique<GlRenderer>(Size(W, H));
+        if (!gl_->valid()) {
+            error_ = "the GL renderer has no programs";
+            return;
+        }
+        KeyValueStore::setSharedPath(KeyValueStore::IN_MEMORY);
+        FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
+        Director& director = Director::instance();
+        director.reset();
+        FileUtils::instance().addSearchPath("res/");
+        director.setDesignResolution(DESIGN, FitPolicy::ExactFit);
+        director.setFrameSize(Size(W, H));
+        setActiveRenderer(glActive ? static_cast<Renderer*>(gl_.get()) : &software_);
+        AppCenter::GetInstance()->setBattleType(BATTLE_SINGLE);
+        srand48(SEED);
+        driver_.runScene(GameLoading::scene());
+        for (int i = 0; i < 200 && !screen(); ++i) driver_.advanceFrames(1);
+        if (!screen()) {
+            error_ = "the battle screen did not come up";
+            return;
+        }
+        pilot_ = std::make_unique<HeroAutopilot>(screen()->getArena()->hero);
+        for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
+        list_ = director.lastDrawList();
+    }
+    ~GlBattle() {
+        pilot_.reset();
+        Director::instance().reset();
+        ReleasePool::current().drain();
+        setActiveRenderer(nullptr);
+        gl_.reset();  // while its context is current
+    }
+    const std::string& error() const { return error_; }
+
+    void frame() {
+        pilot_->beforeFrame(float(FRAME_SECONDS));
+        Director::instance().drawFrame();
+        glFinish();
+    }
+    void drawGl() {
+        gl_->draw(list_, DESIGN, CLEAR);
+        glFinish();
+    }
+    void drawSoftware() { software_.draw(list_, DESIGN, CLEAR); }
+    std::size_t softwareCalls() const { return software_.lastGeometryCalls(); }
+    std::size_t glCalls() const { return gl_->lastDrawCalls(); }
+    std::size_t glTargetCalls() const { return gl_->lastTargetCalls(); }
+    void counters(benchmark::State& state) {
+        state.counters["quads"] = double(list_.size());
+        state.counters["gl_calls"] = double(gl_->lastDrawCalls());
+    }
+
+private:
+    GameScene* screen() const {
+        Scene* s = Director::instance().getRunningScene();
+        return s && !s->getChildren().empty() ? dynamic_cast<GameScene*>(s->getChildren().front())
+                                              : nullptr;
+    }
+
+    std::unique_ptr<EglOffscreenContext> context_;
+    std::unique_ptr<GlRenderer> gl_;
+    OffscreenRenderer software_{W, H};
+    HeadlessDriver driver_;
+    std::unique_ptr<HeroAutopilot> pilot_;
+    DrawList list_;
+    std::string error_;
+};
+
+void BM_GlBattleDraw(benchmark::State& state) {
+    GlBattle battle(false);
+    if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(timed([&] { battle.drawGl(); }));
+    battle.counters(state);
+    report(state, times, "");
+}
+BENCHMARK(BM_GlBattleDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SoftwareBattleDraw(benchmark::State& state) {
+    GlBattle battle(false);
+    if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(timed([&] { battle.drawSoftware(); }));
+    report(state, times, "");
+    state.counters["sdl_calls"] = double(battle.softwareCalls());
+}
+BENCHMARK(BM_SoftwareBattleDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_GlBattleDrawRatio(benchmark::State& state) {
+    GlBattle battle(false);
+    if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
+    std::vector<double> gl, software;
+    for (auto _ : state) {
+        gl.push_back(timed([&] { battle.drawGl(); }));
+        software.push_back(timed([&] { battle.drawSoftware(); }));
+    }
+    battle.counters(state);
+    report(state, gl, "gl_");
+    report(state, software, "software_");
+    state.counters["ratio_median"] = percentile(gl, 0.5) / percentile(software, 0.5);
+}
+BENCHMARK(BM_GlBattleDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+void BM_GlBattleFrame(benchmark::State& state) {
+    GlBattle battle(true);
+    if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
+    std::vector<double> times, calls, targetCalls, softwareCalls;
+    for (auto _ : state) {
+        times.push_back(timed([&] { battle.frame(); }));
+        calls.push_back(double(battle.glCalls()));
+        targetCalls.push_back(double(battle.glTargetCalls()));
+    }
+    report(state, times, "");
+    state.counters["gl_calls_median"] = percentile(calls, 0.5);
+    state.counters["gl_calls_max"] = percentile(calls, 1.0);
+    // Once a second the leaderboard's canvas is drawn again, one call per label.
+    state.counters["target_calls_max"] = percentile(targetCalls, 1.0);
+}
+BENCHMARK(BM_GlBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
+
+}  // namespace
+
+BENCHMARK_MAIN();
