@@ -218,7 +218,6 @@ protected:
 
 TEST_P(ReadabilityTest, EveryLabelReadsAndShows) {
     Measured m = GetParam().open();
-    // The battle runs a while first, so that fighters and plates are spread out.
     ASSERT_NE(m.canvas, nullptr);
     ASSERT_NE(m.subject, nullptr);
     std::unique_ptr<engine::OffscreenRenderer> own;
