@@ -204,11 +204,13 @@ protected:
         launch.env = displayEnv();
         launch.outputFile = output();
         ASSERT_TRUE(host_.start(launch));
+        waitFor([](const Lines& l) { return !l.empty() && startsWith(l[0], "ready "); },
+                "the first frame");
+        // Looked up only once a frame is drawn: SDL replaces the window it
+        // first made when its renderer needs another kind of window.
         std::string id = xdo({"search", "--sync", "--name", "^Brawler$"});
         window_ = id.substr(0, id.find('\n'));
         ASSERT_FALSE(window_.empty());
-        waitFor([](const Lines& l) { return !l.empty() && startsWith(l[0], "ready "); },
-                "the first frame");
         xdo({"windowfocus", "--sync", window_});
     }
 
