@@ -1,7 +1,6 @@
 #include "host/desktop/BattleReport.h"
 
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 
 #include "game/battle/arena/GameLayer.h"
@@ -9,18 +8,9 @@
 #include "game/battle/arena/WorldHash.h"
 #include "game/battle/fighters/Player.h"
 #include "game/data/AppCenter.h"
+#include "host/desktop/FormatText.h"
 
 namespace {
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
 
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
@@ -29,7 +19,7 @@ std::string jsonString(const std::string& s) {
             out += '\\';
             out += char(c);
         } else if (c < 0x20) {
-            out += format("\\u%04x", c);
+            out += formatText("\\u%04x", c);
         } else {
             out += char(c);
         }
@@ -90,47 +80,48 @@ BattleReport BattleReport::of(const GameLayer& arena) {
 }
 
 std::string BattleReport::text() const {
-    std::string s = format("final leaderboard (%s battle, seed %ld, %s after %" PRIu64 " frames)\n",
-                           battle.c_str(), seed, timeUp ? "time up" : "left", frames);
+    std::string s =
+        formatText("final leaderboard (%s battle, seed %ld, %s after %" PRIu64 " frames)\n",
+                   battle.c_str(), seed, timeUp ? "time up" : "left", frames);
     s += "place  name                  team  weight  kills  assists  deaths\n";
     for (const Row& row : board) {
-        s += format("%5d  %s  %4d  %6d  %5d  %7d  %6d%s\n", row.place, padded(row.name, 20).c_str(),
-                    row.team, row.weight, row.kills, row.assists, row.deaths,
-                    row.hero ? "  (hero)" : "");
+        s += formatText("%5d  %s  %4d  %6d  %5d  %7d  %6d%s\n", row.place,
+                        padded(row.name, 20).c_str(), row.team, row.weight, row.kills, row.assists,
+                        row.deaths, row.hero ? "  (hero)" : "");
     }
     s += "team ranking\n";
     for (const Team& t : teams)
-        s += format("%5d  team %d  weight %d%s\n", t.place, t.team, t.weight,
-                    t.place == heroTeamPlace ? "  (hero's team)" : "");
+        s += formatText("%5d  team %d  weight %d%s\n", t.place, t.team, t.weight,
+                        t.place == heroTeamPlace ? "  (hero's team)" : "");
     if (battle == "multi") {
         if (!rewarded) {
             s += "rewards: none (the result panel was not reached)\n";
         } else if (fragmentSkill > 0) {
-            s += format("rewards: experience +%d, one fragment of skill %d (%s)\n", exp,
-                        fragmentSkill, _SKILL_NAMES[fragmentSkill - 1]);
+            s += formatText("rewards: experience +%d, one fragment of skill %d (%s)\n", exp,
+                            fragmentSkill, _SKILL_NAMES[fragmentSkill - 1]);
         } else {
-            s +=
-                format("rewards: experience +%d, no fragment (the drawn skill is unlocked)\n", exp);
+            s += formatText("rewards: experience +%d, no fragment (the drawn skill is unlocked)\n",
+                            exp);
         }
         if (rewarded) {
-            s += format("profile now: level %d, experience %d", profileLevel, profileExp);
+            s += formatText("profile now: level %d, experience %d", profileLevel, profileExp);
             if (fragmentSkill > 0)
-                s += format(", %d fragment(s) of skill %d", profileFragments, fragmentSkill);
+                s += formatText(", %d fragment(s) of skill %d", profileFragments, fragmentSkill);
             s += "\n";
         }
     }
-    s += format("world hash %016" PRIx64 "\n", hash);
+    s += formatText("world hash %016" PRIx64 "\n", hash);
     return s;
 }
 
 std::string BattleReport::json() const {
     std::string s = "{\n";
-    s += format("  \"battle\": %s,\n  \"seed\": %ld,\n  \"frames\": %" PRIu64 ",\n",
-                jsonString(battle).c_str(), seed, frames);
-    s += format("  \"timeUp\": %s,\n  \"leaderboard\": [\n", timeUp ? "true" : "false");
+    s += formatText("  \"battle\": %s,\n  \"seed\": %ld,\n  \"frames\": %" PRIu64 ",\n",
+                    jsonString(battle).c_str(), seed, frames);
+    s += formatText("  \"timeUp\": %s,\n  \"leaderboard\": [\n", timeUp ? "true" : "false");
     for (std::size_t i = 0; i < board.size(); ++i) {
         const Row& r = board[i];
-        s += format(
+        s += formatText(
             "    {\"place\": %d, \"name\": %s, \"team\": %d, \"weight\": %d, \"kills\": %d, "
             "\"assists\": %d, \"deaths\": %d, \"hero\": %s}%s\n",
             r.place, jsonString(r.name).c_str(), r.team, r.weight, r.kills, r.assists, r.deaths,
@@ -138,21 +129,21 @@ std::string BattleReport::json() const {
     }
     s += "  ],\n  \"teams\": [\n";
     for (std::size_t i = 0; i < teams.size(); ++i)
-        s += format("    {\"place\": %d, \"team\": %d, \"weight\": %d}%s\n", teams[i].place,
-                    teams[i].team, teams[i].weight, i + 1 < teams.size() ? "," : "");
-    s += format("  ],\n  \"heroTeamPlace\": %d,\n", heroTeamPlace);
+        s += formatText("    {\"place\": %d, \"team\": %d, \"weight\": %d}%s\n", teams[i].place,
+                        teams[i].team, teams[i].weight, i + 1 < teams.size() ? "," : "");
+    s += formatText("  ],\n  \"heroTeamPlace\": %d,\n", heroTeamPlace);
     std::string learned;
     for (int id : heroLearned) learned += (learned.empty() ? "" : ", ") + std::to_string(id);
-    s += format("  \"hero\": {\"skill\": %d, \"talents\": [%d, %d, %d], \"learned\": [%s]},\n",
-                heroSkill, heroTalents[0], heroTalents[1], heroTalents[2], learned.c_str());
+    s += formatText("  \"hero\": {\"skill\": %d, \"talents\": [%d, %d, %d], \"learned\": [%s]},\n",
+                    heroSkill, heroTalents[0], heroTalents[1], heroTalents[2], learned.c_str());
     if (rewarded)
-        s += format(
+        s += formatText(
             "  \"rewards\": {\"experience\": %d, \"fragmentSkill\": %d, \"profileLevel\": %d, "
             "\"profileExperience\": %d, \"profileFragments\": %d},\n",
             exp, fragmentSkill, profileLevel, profileExp, profileFragments);
     else
         s += "  \"rewards\": null,\n";
-    s += format("  \"worldHash\": \"%016" PRIx64 "\"\n}\n", hash);
+    s += formatText("  \"worldHash\": \"%016" PRIx64 "\"\n}\n", hash);
     return s;
 }
 

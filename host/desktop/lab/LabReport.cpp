@@ -2,28 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 
 #include "engine/assets/AtomicFile.h"
 #include "game/data/AppCenter.h"
+#include "host/desktop/FormatText.h"
 #include "host/desktop/lab/LabChart.h"
 #include "host/desktop/lab/LabResultFile.h"
 
 namespace {
 
 constexpr double Z95 = 1.959963984540054;
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
 
 const char* skillName(int id) {
     return id >= 1 && id <= SKILL_COUNT ? _SKILL_NAMES[id - 1] : "?";
@@ -32,17 +22,18 @@ const char* skillName(int id) {
 // "34.5 %  32.4 .. 36.6 %"
 std::string rateText(const LabReport::Group& g) {
     LabReport::Interval ci = LabReport::wilson(g.wins, g.matches);
-    return format("%6.1f %%  %5.1f .. %5.1f %%", 100 * g.winRate(), 100 * ci.low, 100 * ci.high);
+    return formatText("%6.1f %%  %5.1f .. %5.1f %%", 100 * g.winRate(), 100 * ci.low,
+                      100 * ci.high);
 }
 
 std::string csvRow(const char* section, const std::string& battle, int skill,
                    const std::string& talents, const LabReport::Group& g) {
     LabReport::Interval ci = LabReport::wilson(g.wins, g.matches);
     // The talent levels hold commas: quoted, as CSV wants.
-    return format("%s,%s,%d,%s,\"%s\",%ld,%ld,%.4f,%.4f,%.4f,%.3f,%.2f,%.3f,%.3f\n", section,
-                  battle.c_str(), skill, skillName(skill), talents.c_str(), g.matches, g.wins,
-                  g.winRate(), ci.low, ci.high, g.mean(g.placeSum), g.mean(g.weightSum),
-                  g.mean(g.killSum), g.mean(g.deathSum));
+    return formatText("%s,%s,%d,%s,\"%s\",%ld,%ld,%.4f,%.4f,%.4f,%.3f,%.2f,%.3f,%.3f\n", section,
+                      battle.c_str(), skill, skillName(skill), talents.c_str(), g.matches, g.wins,
+                      g.winRate(), ci.low, ci.high, g.mean(g.placeSum), g.mean(g.weightSum),
+                      g.mean(g.killSum), g.mean(g.deathSum));
 }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -109,23 +100,25 @@ LabReport LabReport::of(const std::vector<LabResult>& results) {
 
 std::string LabReport::text() const {
     std::string s = "hero builds (a win: the hero's team ranks first; 95 % Wilson interval)\n";
-    s += format("%-6s  %-18s  %-7s  %7s  %8s  %-16s  %5s  %7s  %5s  %6s\n", "battle", "skill",
-                "talents", "matches", "win rate", "interval", "place", "weight", "kills", "deaths");
+    s += formatText("%-6s  %-18s  %-7s  %7s  %8s  %-16s  %5s  %7s  %5s  %6s\n", "battle", "skill",
+                    "talents", "matches", "win rate", "interval", "place", "weight", "kills",
+                    "deaths");
     for (const BuildRow& b : builds) {
         const Group& g = b.group;
-        s += format("%-6s  %2d %-15s  %-7s  %7ld  %s  %5.2f  %7.1f  %5.2f  %6.2f\n",
-                    b.battle.c_str(), b.build.skill, skillName(b.build.skill),
-                    b.build.talentText().c_str(), g.matches, rateText(g).c_str(),
-                    g.mean(g.placeSum), g.mean(g.weightSum), g.mean(g.killSum), g.mean(g.deathSum));
+        s += formatText("%-6s  %2d %-15s  %-7s  %7ld  %s  %5.2f  %7.1f  %5.2f  %6.2f\n",
+                        b.battle.c_str(), b.build.skill, skillName(b.build.skill),
+                        b.build.talentText().c_str(), g.matches, rateText(g).c_str(),
+                        g.mean(g.placeSum), g.mean(g.weightSum), g.mean(g.killSum),
+                        g.mean(g.deathSum));
     }
     s += "\nlearned skills (heroes that learned the skill in the match against those that did "
          "not)\n";
-    s += format("%-6s  %-18s  %7s  %8s  %-16s  %7s  %8s  %s\n", "battle", "skill", "with",
-                "win rate", "interval", "without", "win rate", "interval");
+    s += formatText("%-6s  %-18s  %7s  %8s  %-16s  %7s  %8s  %s\n", "battle", "skill", "with",
+                    "win rate", "interval", "without", "win rate", "interval");
     for (const SkillRow& k : skills) {
-        s += format("%-6s  %2d %-15s  %7ld  %s  %7ld  %s\n", k.battle.c_str(), k.skill,
-                    skillName(k.skill), k.learned.matches, rateText(k.learned).c_str(),
-                    k.notLearned.matches, rateText(k.notLearned).c_str());
+        s += formatText("%-6s  %2d %-15s  %7ld  %s  %7ld  %s\n", k.battle.c_str(), k.skill,
+                        skillName(k.skill), k.learned.matches, rateText(k.learned).c_str(),
+                        k.notLearned.matches, rateText(k.notLearned).c_str());
     }
     return s;
 }
