@@ -1,18 +1,22 @@
 // Throughput of the balance lab as a user runs it: the brawler executable with
 // --lab, whole matches (single battle, the hero on the autopilot), with 1 and
-// with 8 worker processes. Each iteration plays 4 matches per job, so every
+// with 8 worker processes. Each iteration plays 16 matches per job, so every
 // worker is busy for the same number of matches.
 //
-// Counter: matches_per_second (wall clock). On a machine shared with other
-// work the 8-job figure is bounded by the cores actually free: say what the
-// load was when quoting it.
+// Counters: matches_per_second (wall clock); cpu_seconds_per_match (of the
+// lab and its workers); cores_used (their CPU time over the wall time). On a
+// machine shared with other work the 8-job figure is bounded by the cores
+// actually free: cores_used shows how many the workers got, and the lab
+// scales if matches_per_second / cores_used stays what it is with one job.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,7 +26,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int MATCHES_PER_JOB = 4;
+constexpr int MATCHES_PER_JOB = 16;
 
 // Runs the lab; false when it did not succeed.
 bool runLab(int jobs, int matches, const std::string& out) {
@@ -55,6 +59,13 @@ bool runLab(int jobs, int matches, const std::string& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void BM_LabThroughput(benchmark::State& state) {
     int jobs = int(state.range(0));
     int matches = jobs * MATCHES_PER_JOB;
@@ -65,6 +76,8 @@ void BM_LabThroughput(benchmark::State& state) {
     }
     std::string out = std::string(dir) + "/bench.jsonl";
     long played = 0;
+    double cpuBefore = childCpuSeconds();
+    auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!runLab(jobs, matches, out)) {
             state.SkipWithError("the lab run failed");
@@ -72,8 +85,13 @@ void BM_LabThroughput(benchmark::State& state) {
         }
         played += matches;
     }
+    double cpu = childCpuSeconds() - cpuBefore;
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     std::remove(out.c_str());
     rmdir(dir);
+    if (played > 0) state.counters["cpu_seconds_per_match"] = cpu / double(played);
+    state.counters["cores_used"] = wall > 0 ? cpu / wall : 0;
     state.counters["matches_per_second"] =
         benchmark::Counter(double(played), benchmark::Counter::kIsRate);
     state.counters["jobs"] = jobs;
