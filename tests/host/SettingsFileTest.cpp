@@ -125,10 +125,14 @@ TEST(SettingsFileTest, WhatCannotBeUsedIsSaidAndKeepsASaneValue) {
              std::string why;
              s.bindings.bindButton(engine::BIND_ATTACK, SDL_CONTROLLER_BUTTON_X, why);
          }},
-        {"an empty binding unbinds",
-         "[keys]\nup = W\nup2 =\n",
-         {},
-         [](DesktopSettings& s) { s.bindings.clearKey(engine::BIND_UP, 1); }},
+        {"an empty binding unbinds, .2 is the second key",
+         "[keys]\nup = W\nup.2 =\nskill1.2 = Q\nskill12 = R\n",
+         {"line 5: unknown setting \"skill12\""},
+         [](DesktopSettings& s) {
+             s.bindings.clearKey(engine::BIND_UP, 1);
+             std::string why;
+             s.bindings.bindKey(engine::BIND_SKILL1, 1, SDL_SCANCODE_Q, why);
+         }},
         {"comments and blanks",
          "# note\n\n; other\n  [audio]  \n  sound=70  \r\n",
          {},

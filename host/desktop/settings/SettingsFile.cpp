@@ -159,14 +159,14 @@ private:
         }
     }
 
-    // "attack" is the first slot, "attack2" the second (keys only).
+    // "attack" is the first slot, "attack.2" the second (keys only).
     bool binding(const std::string& key, const std::string& value) {
         int slot = 0;
         BindAction action = InputBindings::actionFromName(key);
-        if (action == engine::BIND_ACTION_COUNT && section_ == KEYS && key.size() > 1 &&
-            key.back() == '2') {
+        if (action == engine::BIND_ACTION_COUNT && section_ == KEYS && key.size() > 2 &&
+            key.compare(key.size() - 2, 2, ".2") == 0) {
             slot = 1;
-            action = InputBindings::actionFromName(key.substr(0, key.size() - 1));
+            action = InputBindings::actionFromName(key.substr(0, key.size() - 2));
         }
         if (action == engine::BIND_ACTION_COUNT) return false;
         int code = InputBindings::NONE;
@@ -280,7 +280,7 @@ std::string SettingsFile::format(const DesktopSettings& s) {
         << "\nsize = " << s.windowWidth << "x" << s.windowHeight << "\n\n[keys]\n";
     for (int a = 0; a < engine::BIND_ACTION_COUNT; ++a)
         for (int slot = 0; slot < InputBindings::KEY_SLOTS; ++slot)
-            out << InputBindings::actionName(BindAction(a)) << (slot ? "2" : "") << " = "
+            out << InputBindings::actionName(BindAction(a)) << (slot ? ".2" : "") << " = "
                 << InputBindings::keyName(s.bindings.key(BindAction(a), slot)) << "\n";
     out << "\n[gamepad]\n";
     for (int a = 0; a < engine::BIND_ACTION_COUNT; ++a)
