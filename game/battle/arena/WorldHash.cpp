@@ -60,6 +60,7 @@ void WorldHash::add(const PlayerBase& f) {
     for (const BuffBase* buff : f.buffs) {
         add(buff->getType());
         add(buff->isDone());
+        for (float value : buff->progress()) add(value);
     }
 }
 

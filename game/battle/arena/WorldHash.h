@@ -11,7 +11,7 @@ class PlayerBase;
 
 // A 64-bit digest (FNV-1a) of the state of one arena: the clock, every
 // fighter's position, weight, health, mana, flags, counters, target and
-// buffs, and every item on the map (placed items, pickups per cell, dropped
+// buffs (with their timers), and every item on the map (placed items, pickups per cell, dropped
 // gems, flying weapons, attracted pickups) with its type, position and
 // visibility. Only values go in, in the arena's own orders (fighter slots,
 // cells row by row, list order) -- never an address -- so two runs of one

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 class PlayerBase;
@@ -11,6 +13,9 @@ class AttackBuff : public BuffBase {
 public:
     AttackBuff();
     int run(float dt) override;
+    std::vector<float> progress() const override {
+        return {elapsed, hitTime, endTime, float(started), float(hitDone), float(hitLanded)};
+    }
     void reset(PlayerBase* owner) override;
     void cleanup() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Knock-back: the owner slides against its facing direction (away from the
@@ -12,6 +14,7 @@ public:
     using BuffBase::reset;
     virtual void reset(PlayerBase* owner, int factor);
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed, speedFactor}; }
     void cleanup() override;
 
     float getSpeedFactor() const { return speedFactor; }

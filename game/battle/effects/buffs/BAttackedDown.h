@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Knock-down: the owner falls, slides back for the first 8/15 s, lies until
@@ -13,6 +15,7 @@ public:
     BAttackedDown();
     void reset(PlayerBase* owner) override;
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed}; }
     void cleanup() override;
 
     float getElapsed() const { return elapsed; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "game/battle/effects/buffs/BuffBase.h"
 
@@ -12,6 +14,7 @@ public:
     using BuffBase::reset;
     virtual void reset(PlayerBase* owner, engine::Vec2 pushDir);
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed}; }
     void cleanup() override;
 
     engine::Vec2 getPushDir() const { return pushDir; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Dying: the owner falls back for the first 0.625 s and lies until 2.5 s;
@@ -13,6 +15,7 @@ public:
     BDeath();
     void reset(PlayerBase* owner) override;
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed}; }
     void cleanup() override;
 
     float getElapsed() const { return elapsed; }

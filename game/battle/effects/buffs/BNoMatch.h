@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Timed invulnerability after getting up (1.2 s) or reviving (2.0 s); the
@@ -11,6 +13,7 @@ public:
     using BuffBase::reset;
     virtual void reset(PlayerBase* owner, float duration);
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed, duration}; }
     void cleanup() override;
 
     float getDuration() const { return duration; }

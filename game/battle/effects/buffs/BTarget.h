@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Permanent: every 0.41 s picks the nearest living enemy within 480 px, turns
@@ -9,6 +11,7 @@ class BTarget : public BuffBase {
 public:
     BTarget() : BuffBase(BUFF_TARGET) {}
     int run(float dt) override;
+    std::vector<float> progress() const override { return {timer}; }
     void reset(PlayerBase* owner) override;
     // hasTarget, but never while the owner's target index is outside the
     // fighter table (revive sets it to -1 while a dead owner kept the flag).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffType.h"
 
 class PlayerBase;
@@ -29,6 +31,10 @@ public:
     virtual void reset(PlayerBase* owner);
     // Ends the buff at once and undoes its effect on the owner.
     virtual void cleanup();
+
+    // What time moves in this buff (its timers, and the stages it has passed),
+    // in a fixed order, for the world hash; nothing by default.
+    virtual std::vector<float> progress() const { return {}; }
 
     int getType() const { return type_; }
     bool isDone() const { return done_; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Flying kick: for at most 0.4 s the owner dashes along its move direction at
@@ -10,6 +12,7 @@ public:
     FlyKickBuff();
     void reset(PlayerBase* owner) override;
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed}; }
     void cleanup() override;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Speed boost of the "Speed Boost" skill: lasts 2 s after the last landed hit.
@@ -8,6 +10,7 @@ public:
     HitAddSpeed();
     void reset(PlayerBase* owner) override;
     int run(float dt) override;
+    std::vector<float> progress() const override { return {elapsed}; }
     void cleanup() override;
     // Another landed hit: the 2 s start again.
     void refresh() { elapsed = 0; }

@@ -15,6 +15,7 @@ class Magnet : public BuffBase {
 public:
     Magnet() : BuffBase(BUFF_MAGNET) {}
     int run(float dt) override;
+    std::vector<float> progress() const override { return {timer}; }
     void reset(PlayerBase* owner) override;
     // Pickups of one cell that lie inside rect.
     void attack(const engine::Rect& rect, int row, int col);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "game/battle/effects/buffs/BuffBase.h"
 
 // Spin attack started by landing a hit: three passes over the spin area at
@@ -10,6 +12,9 @@ public:
     RotateHit();
     void reset(PlayerBase* owner) override;
     int run(float dt) override;
+    std::vector<float> progress() const override {
+        return {elapsed, float(hit1Done), float(hit2Done), float(hit3Done)};
+    }
     void cleanup() override;
     void hitPlayer();
 

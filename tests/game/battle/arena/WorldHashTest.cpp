@@ -27,6 +27,15 @@ ElementBase* firstPickup(GameLayer* arena) {
     return nullptr;
 }
 
+// A buff of a fighter that keeps a timer.
+BuffBase* timedBuff(GameLayer* arena) {
+    for (PlayerBase* f : arena->fighters)
+        for (BuffBase* buff : f->buffs)
+            if (!buff->isDone() && !buff->progress().empty()) return buff;
+    ADD_FAILURE() << "no fighter has a buff with a timer";
+    return nullptr;
+}
+
 }  // namespace
 
 // Every part of the world the digest claims to cover moves it.
@@ -41,6 +50,8 @@ TEST_F(ArenaTest, EveryPartOfTheWorldChangesTheHash) {
         {"a count", [](GameLayer* a) { a->fighters[3]->assistCnt += 1; }},
         {"target", [](GameLayer* a) { a->fighters[5]->targetId = 6; }},
         {"a buff ending", [](GameLayer* a) { a->fighters[1]->buffs.front()->cleanup(); }},
+        // A millisecond moves a timer and nothing else the hash covers.
+        {"a buff's timer", [](GameLayer* a) { timedBuff(a)->run(0.001f); }},
         {"a pickup moving",
          [](GameLayer* a) { firstPickup(a)->setPositionY(firstPickup(a)->getPositionY() + 1); }},
         {"a dropped gem",
