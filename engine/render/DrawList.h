@@ -20,6 +20,9 @@ struct DrawQuad {
     Vec2 corners[4];
     Vec2 uv[4];
     Color4B color;  // modulation; alpha already includes inherited opacity
+    // 0, or the number of the rectangle the quad is clipped to (see
+    // DrawList::addClip), for a quad that its view could not cut itself.
+    uint16_t clip = 0;
 };
 
 // What one visit of the node tree produces. Quads are drawn in order; a sprite
@@ -37,10 +40,25 @@ public:
     }
 
     // Keeps the cull rectangle: it belongs to where the list is drawn.
-    void clear() { quads_.clear(); }
+    void clear() {
+        quads_.clear();
+        clips_.clear();
+    }
     void add(const DrawQuad& quad) { quads_.push_back(quad); }
     const std::vector<DrawQuad>& quads() const { return quads_; }
     size_t size() const { return quads_.size(); }
+
+    // A clipping rectangle (design space) that quads name by the number
+    // returned, 1 or more; the same rectangle twice in a row gets one number.
+    // Backends that can clip (scissor) cut such quads to it; the others draw
+    // them whole.
+    uint16_t addClip(const Rect& rect) {
+        if (!clips_.empty() && clips_.back() == rect) return uint16_t(clips_.size());
+        if (clips_.size() == UINT16_MAX) return uint16_t(clips_.size());  // the last one stands in
+        clips_.push_back(rect);
+        return uint16_t(clips_.size());
+    }
+    const Rect& clipRect(uint16_t clip) const { return clips_[clip - 1u]; }
 
     // While set, the visit leaves out quads lying wholly outside `rect`
     // (design space). Unset by default: lists drawn into their own canvas
@@ -70,6 +88,7 @@ public:
 
 private:
     std::vector<DrawQuad> quads_;
+    std::vector<Rect> clips_;
     Rect cullRect_;
     bool culling_ = false;
 };

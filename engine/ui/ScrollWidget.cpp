@@ -164,7 +164,25 @@ void ScrollWidget::visit(DrawList& list, const Affine& parentTransform, uint8_t 
     Vec2 a = t.apply({0, 0}), b = t.apply({size.width, size.height});
     Rect clip(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     for (DrawQuad q : inside.quads()) {
-        if (isAxisAligned(q) ? clipQuad(q, clip) : boundsIntersect(q, clip)) list.add(q);
+        // A nested view's clip, and this one.
+        Rect c = clip;
+        if (q.clip) {
+            const Rect& inner = inside.clipRect(q.clip);
+            const float x0 = std::max(inner.minX(), clip.minX()),
+                        y0 = std::max(inner.minY(), clip.minY());
+            const float x1 = std::min(inner.maxX(), clip.maxX()),
+                        y1 = std::min(inner.maxY(), clip.maxY());
+            c = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        }
+        // An upright quad is cut here; a turned one only a scissor can cut.
+        if (isAxisAligned(q)) {
+            if (!clipQuad(q, c)) continue;
+            q.clip = 0;
+        } else {
+            if (!boundsIntersect(q, c)) continue;
+            q.clip = list.addClip(c);
+        }
+        list.add(q);
     }
 }
 

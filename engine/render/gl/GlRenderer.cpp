@@ -149,9 +149,14 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         key.textureId = quad.texture ? quad.texture->id() : 0;
         key.blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
         key.solid = !quad.texture;
+        key.clip = quad.clip;
+        if (quad.clip) key.clipRect = list.clipRect(quad.clip);
         place(key, drawn, smooth);
     }
+    scaleX_ = float(width) / dw;
+    scaleY_ = float(height) / dh;
     for (std::size_t i = 0; i < runCount_; ++i) submit(runs_[i]);
+    state_.disableScissor();
 }
 
 void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
@@ -166,7 +171,8 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
     Run* into = nullptr;
     for (std::size_t back = 0; back < RUN_LOOK_BACK && back < runCount_; ++back) {
         Run& r = runs_[runCount_ - 1 - back];
-        if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid) {
+        if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid &&
+            r.clip == key.clip) {
             into = &r;
             break;
         }
@@ -179,6 +185,8 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
         into->textureId = key.textureId;
         into->blend = key.blend;
         into->solid = key.solid;
+        into->clip = key.clip;
+        into->clipRect = key.clipRect;
         into->smooth = false;
         into->vertices.clear();
         into->minX = minX, into->maxX = maxX, into->minY = minY, into->maxY = maxY;
@@ -211,6 +219,16 @@ void GlRenderer::submit(const Run& run) {
     state_.useProgram(shaders_.program(kind).id());
     if (!run.solid) textures_.bindFiltered(run.textureId, run.texture, run.smooth);
     state_.setBlend(run.blend);
+    if (run.clip) {
+        // Whole pixels that hold the clip rectangle's, y up as GL counts them.
+        const Rect& r = run.clipRect;
+        const int x0 = int(std::floor(r.minX() * scaleX_)),
+                  y0 = int(std::floor(r.minY() * scaleY_));
+        const int x1 = int(std::ceil(r.maxX() * scaleX_)), y1 = int(std::ceil(r.maxY() * scaleY_));
+        state_.setScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+        state_.disableScissor();
+    }
     primitives_.addQuads(run.vertices.data(), run.vertices.size() / 4);
     primitives_.flush(state_, shaders_.program(kind));
 }

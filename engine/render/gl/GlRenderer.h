@@ -23,7 +23,7 @@ struct Image;
 // quads of one texture and one blend mode go out in one draw call, and so do
 // quads of one texture and blend separated only by quads they do not overlap
 // (a button's face and the next button's face around the first one's icon);
-// render
+// quads a scroll view could not cut itself are clipped with the scissor; render
 // targets are drawn through a framebuffer object and read back into their
 // texture, so that every texture can be uploaded again from its pixels after
 // the context is lost. Uses GLES 2.0 entry points only.
@@ -79,6 +79,8 @@ private:
         GlBlend blend = GlBlend::ALPHA;
         bool solid = false;
         bool smooth = false;  // filtered linearly (scaled, turned) or the nearest texel (1:1)
+        uint16_t clip = 0;    // the list's clip number, drawn with clipRect as the scissor
+        Rect clipRect;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         std::vector<GlVertex> vertices;
     };
@@ -99,6 +101,7 @@ private:
     // The runs of the list being drawn; their storage is kept from frame to frame.
     std::vector<Run> runs_;
     std::size_t runCount_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;  // pixels a design unit, of the list being drawn
     uint64_t frame_ = 0;
     std::size_t lastCalls_ = 0;
     std::size_t lastTargetCalls_ = 0;

@@ -234,6 +234,25 @@ TEST_F(UiLayerTest, ScrollViewClipsWhatLiesOutsideItsView) {
     EXPECT_FLOAT_EQ(q.corners[1].x, 305);
     EXPECT_FLOAT_EQ(q.uv[0].x, 0.55f);  // the right half of the 10-pixel frame at u 0.5
     EXPECT_FLOAT_EQ(q.uv[1].x, 0.6f);
+    EXPECT_EQ(q.clip, 0) << "cut already: nothing left to clip";
+}
+
+TEST_F(UiLayerTest, ATurnedQuadAcrossTheViewsEdgeIsClippedByTheBackend) {
+    auto* sv = static_cast<engine::ScrollWidget*>(layer_->getWidgetByName("sv"));
+    sv->setInnerPosition({-25, 0});
+    engine::ImageWidget* icon = engine::ImageWidget::create("u_icon.png");
+    icon->setPosition(25, 10);  // centred on the view's left edge
+    icon->setRotation(30);
+    sv->addChild(icon);
+    engine::DrawList list;
+    sv->visit(list, engine::Affine::identity(), 255);
+    ASSERT_EQ(list.size(), 1u);
+    const engine::DrawQuad& q = list.quads()[0];
+    ASSERT_NE(q.clip, 0);
+    const engine::Rect& clip = list.clipRect(q.clip);
+    EXPECT_FLOAT_EQ(clip.minX(), 300);
+    EXPECT_FLOAT_EQ(clip.size.width, 100);
+    EXPECT_FLOAT_EQ(clip.size.height, 100);
 }
 
 TEST_F(UiLayerTest, CloneCopiesPropertiesHandlersAndWidgetChildren) {

@@ -173,6 +173,20 @@ TEST_F(GlRendererTest, QuadsThatOverlapKeepTheirOrder) {
     EXPECT_EQ(renderer->lastDrawCalls(), 3u);
 }
 
+TEST_F(GlRendererTest, AClippedQuadIsCutByTheScissorAndTheNextOneIsNot) {
+    const Color4B GREEN{0, 255, 0, 255};
+    DrawList list;
+    DrawQuad clipped = quadAt(nullptr, 0, 0, 32, 16, GREEN);
+    clipped.clip = list.addClip(Rect(0, 0, 16, 16));  // the left half
+    list.add(clipped);
+    list.add(quadAt(red, 0, 16, 32, 16));
+    draw(list);
+    EXPECT_TRUE(near(at(8, 8), GREEN));
+    EXPECT_TRUE(near(at(24, 8), CLEAR)) << "outside the clip";
+    EXPECT_TRUE(near(at(24, 24), RED)) << "a quad without a clip is drawn whole";
+    EXPECT_EQ(list.addClip(Rect(0, 0, 16, 16)), clipped.clip) << "one number for one rectangle";
+}
+
 TEST_F(GlRendererTest, ARenderTargetHoldsWhatWasDrawnBottomRowFirst) {
     Texture* target = Texture::createBlank("target", 8, 4);
     DrawList list;
