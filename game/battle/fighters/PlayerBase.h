@@ -298,7 +298,7 @@ private:
     void recomputeStats();
     void hitByFlyingElements(GameLayer* arena);
     bool flyingElementHits(ElementBase* element, const engine::Rect& body);
-    // Deletes the five action slots and empties them.
+    // Empties the five action slots and frees the actions unbound this step.
     void freeActions();
     std::vector<std::unique_ptr<UseBase>> unboundUses;  // replaced in this step
     bool gateOpen(unsigned refusingFlags) const;
