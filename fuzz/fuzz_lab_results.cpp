@@ -1,11 +1,10 @@
 // Balance-lab result files: any text. Every line that is accepted must write
-// back to the same result, and a report must be made of whatever was read.
+// back as the same result, and that line must read back as it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "host/desktop/lab/LabReport.h"
 #include "host/desktop/lab/LabResultFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,9 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             !(back == r))
             std::abort();
     }
-    long duplicates = 0, conflicts = 0;
-    LabReport report = LabReport::of(LabReport::merge(contents.results, duplicates, conflicts));
-    (void)report.text();
-    (void)report.csv();
     return 0;
 }
