@@ -37,13 +37,18 @@ bool isBreakSpace(char32_t c) {
 }
 }  // namespace
 
-// One face at one pixel size, with the glyphs rendered so far.
+// One face at one pixel size, with the glyphs rendered so far. The file is
+// opened when first needed: most text never asks a fallback font for anything.
 struct TextRasterizer::Font {
     struct Glyph {
         int left = 0, top = 0, width = 0, rows = 0;  // the bitmap's place from the pen
         int advance = 0;                             // pixels (hinted advances are whole)
         std::vector<uint8_t> coverage;               // width x rows
     };
+    FT_Library library = nullptr;
+    std::string path;
+    int index = 0, size = 0;
+    bool tried = false;
     FT_Face face = nullptr;
     int ascent = 0;   // baseline below the line's top
     int spacing = 0;  // line height and the distance between baselines
@@ -52,8 +57,31 @@ struct TextRasterizer::Font {
     ~Font() {
         if (face) FT_Done_Face(face);
     }
-    bool has(char32_t c) const { return FT_Get_Char_Index(face, FT_ULong(c)) != 0; }
+    // False (said once) when the file cannot be opened at this size.
+    bool load() {
+        if (tried) return face != nullptr;
+        tried = true;
+        if (FT_New_Face(library, path.c_str(), index, &face) != 0 ||
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)) != 0) {
+            if (face) FT_Done_Face(face);
+            face = nullptr;
+            log("text: cannot open %s", path.c_str());
+            return false;
+        }
+        const FT_Size_Metrics& m = face->size->metrics;
+        if (FT_IS_SCALABLE(face)) {
+            ascent = ceil26(FT_MulFix(face->ascender, m.y_scale));
+            spacing = ceil26(FT_MulFix(face->height, m.y_scale));
+        } else {
+            ascent = ceil26(m.ascender);
+            spacing = ceil26(m.height);
+        }
+        return true;
+    }
+    bool has(char32_t c) { return load() && FT_Get_Char_Index(face, FT_ULong(c)) != 0; }
     const Glyph& glyph(char32_t c) {
+        static const Glyph none;
+        if (!load()) return none;
         const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(c));
         auto it = glyphs.find(index);
         if (it != glyphs.end()) return it->second;
@@ -77,7 +105,7 @@ struct TextRasterizer::Font {
     }
     // Kerning between two glyphs, whole pixels.
     int kerning(char32_t left, char32_t right) const {
-        if (!FT_HAS_KERNING(face)) return 0;
+        if (!face || !FT_HAS_KERNING(face)) return 0;
         FT_Vector k{0, 0};
         FT_Get_Kerning(face, FT_Get_Char_Index(face, FT_ULong(left)),
                        FT_Get_Char_Index(face, FT_ULong(right)), FT_KERNING_DEFAULT, &k);
@@ -107,30 +135,25 @@ void TextRasterizer::closeAll() {
     chains_.clear();
 }
 
-TextRasterizer::Font* TextRasterizer::open(const std::string& path, int index, int pixelSize) {
+TextRasterizer::Font* TextRasterizer::open(const std::string& path, int index, int pixelSize,
+                                           bool now) {
     auto key = std::make_tuple(path, index, pixelSize);
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second;
-    if (!library_ && FT_Init_FreeType(&library_) != 0) {
-        library_ = nullptr;
-        log("text: cannot start FreeType");
-        return faces_[key] = nullptr;
+    if (it == faces_.end()) {
+        if (!library_ && FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+            log("text: cannot start FreeType");
+            return nullptr;
+        }
+        auto font = std::make_unique<Font>();
+        font->library = library_;
+        font->path = path;
+        font->index = index;
+        font->size = pixelSize;
+        // A failure is remembered too, so it is said once.
+        it = faces_.emplace(key, font.release()).first;
     }
-    auto font = std::make_unique<Font>();
-    if (FT_New_Face(library_, path.c_str(), index, &font->face) != 0 ||
-        FT_Set_Pixel_Sizes(font->face, 0, FT_UInt(pixelSize)) != 0) {
-        log("text: cannot open %s", path.c_str());
-        return faces_[key] = nullptr;  // a failure is remembered too, so it is logged once
-    }
-    const FT_Size_Metrics& m = font->face->size->metrics;
-    if (FT_IS_SCALABLE(font->face)) {
-        font->ascent = ceil26(FT_MulFix(font->face->ascender, m.y_scale));
-        font->spacing = ceil26(FT_MulFix(font->face->height, m.y_scale));
-    } else {
-        font->ascent = ceil26(m.ascender);
-        font->spacing = ceil26(m.height);
-    }
-    return faces_[key] = font.release();
+    return !now || it->second->load() ? it->second : nullptr;
 }
 
 const std::vector<TextRasterizer::Font*>& TextRasterizer::fontsFor(const std::string& fontName,
@@ -140,7 +163,7 @@ const std::vector<TextRasterizer::Font*>& TextRasterizer::fontsFor(const std::st
     if (it != chains_.end()) return it->second;
     std::vector<Font*> fonts;
     for (const FontFace& face : FontResolver::instance().fallbackFor(fontName)) {
-        fonts.push_back(open(face.path, face.index, pixelSize));
+        fonts.push_back(open(face.path, face.index, pixelSize, fonts.empty()));
     }
     if (!fonts.empty() && !fonts.front()) fonts.clear();
     return chains_.emplace(key, std::move(fonts)).first->second;

@@ -54,10 +54,12 @@ private:
     TextRasterizer() = default;
     struct Font;
     struct Line;
-    // The opened faces of fallbackFor(fontName), null where one fails to open;
-    // empty when the first does not open.
+    // The faces of fallbackFor(fontName); the first one opened, the others
+    // when first asked for a character. Empty when the first does not open.
     const std::vector<Font*>& fontsFor(const std::string& fontName, int pixelSize);
-    Font* open(const std::string& path, int index, int pixelSize);
+    // The face, opened now when `now` says so (null if that fails); null when
+    // FreeType cannot start.
+    Font* open(const std::string& path, int index, int pixelSize, bool now);
     std::vector<FontRun> runsOf(const std::string& text, const std::vector<Font*>& fonts) const;
     std::vector<Line> layOut(const std::string& text, int wrap,
                              const std::vector<Font*>& fonts) const;
