@@ -176,10 +176,12 @@ TEST_F(LabProcessTest, FourShardsMergeIntoTheReportOfOneRun) {
 // Killed half-way, the file holds whole lines only; --resume plays the rest and
 // ends with the bytes of a run that was never stopped.
 TEST_F(LabProcessTest, AStoppedRunKeepsWholeLinesAndResumesWithTheMissingSeeds) {
-    const std::vector<std::string> ARGS = {"--matches", "24", "--seed",   "100",
-                                           "--jobs",    "2",  "--frames", "900"};
+    // Long enough that the stop comes well before the end, even on an idle machine.
+    const long MATCHES = 30;
+    const std::vector<std::string> ARGS = {
+        "--matches", std::to_string(MATCHES), "--seed", "100", "--jobs", "2", "--frames", "3000"};
     const std::string clean = lab("clean.jsonl", ARGS);
-    ASSERT_EQ(lineCount(clean), 24);
+    ASSERT_EQ(lineCount(clean), MATCHES);
     for (int sig : {SIGINT, SIGKILL}) {
         SCOPED_TRACE(strsignal(sig));
         const std::string out = file("stopped.jsonl");
@@ -205,13 +207,13 @@ TEST_F(LabProcessTest, AStoppedRunKeepsWholeLinesAndResumesWithTheMissingSeeds) 
         EXPECT_FALSE(kept.cutLastLine) << left;
         long have = long(kept.results.size());
         ASSERT_GE(have, 3);
-        ASSERT_LT(have, 24) << "the run ended before it was stopped";
+        ASSERT_LT(have, MATCHES) << "the run ended before it was stopped";
 
         int code = -1;
         args.push_back("--resume");
         std::string said = brawler(args, code);
         EXPECT_EQ(code, 0) << said;
-        EXPECT_NE(said.find("lab: " + std::to_string(24 - have) + " matches to play"),
+        EXPECT_NE(said.find("lab: " + std::to_string(MATCHES - have) + " matches to play"),
                   std::string::npos)
             << said;
         EXPECT_EQ(readAll(out), clean);
