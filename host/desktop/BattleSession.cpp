@@ -64,6 +64,29 @@ T* childOf(const engine::Node* parent) {
     return nullptr;
 }
 
+struct Panels {
+    TimeOverPanel* result = nullptr;
+    RelivePanel* revive = nullptr;
+    SkillSelect* choice = nullptr;
+};
+
+// The top-most panel of each kind on the battle screen. Looked for again only
+// when the screen's children, or their dynamic types, are not those of the last
+// look: the session asks every frame, and they seldom change.
+const Panels& panelsOn(const engine::Node* screen) {
+    using Seen = std::vector<std::pair<const engine::Node*, const std::type_info*>>;
+    static Seen seen, now;
+    static Panels panels;
+    now.clear();
+    for (const engine::Node* child : screen->getChildren())
+        now.emplace_back(child, &typeid(*child));
+    if (now == seen) return panels;
+    seen.swap(now);
+    panels = Panels{childOf<TimeOverPanel>(screen), childOf<RelivePanel>(screen),
+                    childOf<SkillSelect>(screen)};
+    return panels;
+}
+
 engine::Vec2 centreOf(const engine::Node* node) {
     engine::Size size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
@@ -243,7 +266,7 @@ void BattleSession::afterFrame() {
     // that may be its last needs one kept, as the arena is gone once the scene is left.
     if (engine::Director::instance().isSceneSwitchAhead()) lastHash_ = WorldHash::of(arena);
     printProgress(screen);
-    if (!hasResult_ && childOf<TimeOverPanel>(screen)) collectResult(screen);
+    if (!hasResult_ && panelsOn(screen).result) collectResult(screen);
     // Leaving: keep what the last frame of the battle looked like.
     if (engine::Director::instance().isInTransition()) lastSeen_ = BattleReport::of(arena);
 }
@@ -288,15 +311,16 @@ void BattleSession::answerPanels(GameScene* screen) {
     engine::ControlButton* button = nullptr;
     const engine::Node* panel = nullptr;
     std::function<void()> press;  // the button's own handler
-    if (TimeOverPanel* result = childOf<TimeOverPanel>(screen)) {
+    const Panels& open = panelsOn(screen);
+    if (TimeOverPanel* result = open.result) {
         panel = result;
         button = result->getOverButton();
         press = [result, button] { result->onOver(button); };
-    } else if (RelivePanel* revive = childOf<RelivePanel>(screen)) {
+    } else if (RelivePanel* revive = open.revive) {
         panel = revive;
         button = revive->getReliveButton();
         press = [revive, button] { revive->onRelive(button); };
-    } else if (SkillSelect* choice = childOf<SkillSelect>(screen)) {
+    } else if (SkillSelect* choice = open.choice) {
         panel = choice;
         for (int i = 0; i < SkillSelect::CHOICES && !button; ++i)
             if (choice->getChoiceButton(i)->isVisible()) button = choice->getChoiceButton(i);
@@ -343,7 +367,7 @@ void BattleSession::printProgress(GameScene* screen) {
 }
 
 void BattleSession::collectResult(GameScene* screen) {
-    TimeOverPanel* panel = childOf<TimeOverPanel>(screen);
+    TimeOverPanel* panel = panelsOn(screen).result;
     result_ = BattleReport::of(*screen->getArena());
     result_.rewarded = settings_.battle == "multi" && panel->getReward().place >= 0;
     result_.exp = panel->getReward().exp;
