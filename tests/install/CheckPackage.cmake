@@ -40,7 +40,10 @@ if(NOT contents MATCHES "usr/share/brawler/fonts/LiberationSans-Regular.ttf -> [
 endif()
 
 # Every tag lintian finds is printed; errors fail the check.
-execute_process(COMMAND ${LINTIAN} --fail-on error ${deb}
+# lintian leaves its ELF cache file in TMPDIR: it gets a folder of the check's own.
+file(MAKE_DIRECTORY ${OUT_DIR}/tmp)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${OUT_DIR}/tmp
+                        ${LINTIAN} --fail-on error ${deb}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "lintian:\n${out}")
 if(NOT status EQUAL 0)
