@@ -29,7 +29,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
