@@ -1,6 +1,8 @@
 # cmake -DSOURCE_DIR=... -P CheckIncludes.cmake
 # Fails when an engine header or any game file includes a system library that
-# the engine keeps private (SDL, SQLite, fontconfig) or JNI.
+# the engine keeps private (SDL, SQLite, fontconfig) or JNI; or when the GLES
+# 2.0 renderer includes SDL, EGL (the hosts' business) or any GL header but
+# GLES 2.0's own, whose entry points are all it may call.
 set(FORBIDDEN "#[ \t]*include[ \t]*[<\"](SDL[^>\"]*|sqlite3\\.h|fontconfig/[^>\"]*|jni\\.h)[>\"]")
 file(GLOB_RECURSE ENGINE_HEADERS ${SOURCE_DIR}/engine/*.h)
 list(FILTER ENGINE_HEADERS EXCLUDE REGEX "/engine/host/jni/")
@@ -8,6 +10,15 @@ file(GLOB_RECURSE GAME_FILES ${SOURCE_DIR}/game/*.h ${SOURCE_DIR}/game/*.cpp)
 set(found "")
 foreach(file IN LISTS ENGINE_HEADERS GAME_FILES)
   file(STRINGS ${file} lines REGEX "${FORBIDDEN}")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
+    string(APPEND found "  ${name}: ${line}\n")
+  endforeach()
+endforeach()
+set(GL_FORBIDDEN "#[ \t]*include[ \t]*[<\"](SDL[^>\"]*|EGL/[^>\"]*|GL/[^>\"]*|GLES3/[^>\"]*|GLES2/gl2ext\\.h)[>\"]")
+file(GLOB GL_FILES ${SOURCE_DIR}/engine/render/gl/*.h ${SOURCE_DIR}/engine/render/gl/*.cpp)
+foreach(file IN LISTS GL_FILES)
+  file(STRINGS ${file} lines REGEX "${GL_FORBIDDEN}")
   foreach(line IN LISTS lines)
     file(RELATIVE_PATH name ${SOURCE_DIR} ${file})
     string(APPEND found "  ${name}: ${line}\n")
