@@ -21,27 +21,13 @@
 using namespace engine;
 using enginetest::near;
 using enginetest::pixelAt;
+using enginetest::rectQuad;
 
 namespace {
 
 constexpr Color4B RED{255, 0, 0, 255}, GREEN{0, 255, 0, 255}, BLUE{0, 0, 255, 255},
     WHITE{255, 255, 255, 255}, BLACK{0, 0, 0, 255};
 constexpr Size DESIGN{960, 540};
-
-DrawQuad rectQuad(const Texture* texture, Rect r, Color4B color = WHITE) {
-    DrawQuad q;
-    q.texture = texture;
-    q.corners[0] = {r.minX(), r.minY()};
-    q.corners[1] = {r.maxX(), r.minY()};
-    q.corners[2] = {r.maxX(), r.maxY()};
-    q.corners[3] = {r.minX(), r.maxY()};
-    q.uv[0] = {0, 1};
-    q.uv[1] = {1, 1};
-    q.uv[2] = {1, 0};
-    q.uv[3] = {0, 0};
-    q.color = color;
-    return q;
-}
 
 // A 4x4 texture of 2x2 blocks: top row red, green; bottom row blue, white.
 // (SDL's software triangles mis-sample textures of 2x2 pixels or less.)

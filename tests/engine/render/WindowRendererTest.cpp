@@ -12,29 +12,16 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/OffscreenRenderer.h"
+#include "tests/engine/render/PixelProbe.h"
 
 using namespace engine;
+using enginetest::rectQuad;
 
 namespace {
 
 constexpr int W = 960, H = 540;
 constexpr Size DESIGN{960, 540};
-constexpr Color4B WHITE{255, 255, 255, 255}, CLEAR{20, 40, 60, 255};
-
-DrawQuad rectQuad(const Texture* texture, Rect r, Color4B color = WHITE) {
-    DrawQuad q;
-    q.texture = texture;
-    q.corners[0] = {r.minX(), r.minY()};
-    q.corners[1] = {r.maxX(), r.minY()};
-    q.corners[2] = {r.maxX(), r.maxY()};
-    q.corners[3] = {r.minX(), r.maxY()};
-    q.uv[0] = {0, 1};
-    q.uv[1] = {1, 1};
-    q.uv[2] = {1, 0};
-    q.uv[3] = {0, 0};
-    q.color = color;
-    return q;
-}
+constexpr Color4B CLEAR{20, 40, 60, 255};
 
 // 32 x 32 pixels of every kind a picture has: opaque, clear, and alpha steps
 // between, each in another colour.
