@@ -23,6 +23,16 @@ struct DrawQuad {
     // 0, or the number of the rectangle the quad is clipped to (see
     // DrawList::addClip), for a quad that its view could not cut itself.
     uint16_t clip = 0;
+
+    // Whether any part of the quad's bounds lies inside a screen of `design` size.
+    bool meetsOutput(Size design) const {
+        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const Vec2& c : corners) {
+            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+        }
+        return maxX > 0 && minX < design.width && maxY > 0 && minY < design.height;
+    }
 };
 
 // What one visit of the node tree produces. Quads are drawn in order; a sprite

@@ -15,16 +15,6 @@
 namespace engine {
 
 namespace {
-// Whether any part of the quad's bounds lies inside the design area.
-bool meetsOutput(const DrawQuad& q, Size design) {
-    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-    for (const Vec2& c : q.corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    return maxX > 0 && minX < design.width && maxY > 0 && minY < design.height;
-}
-
 bool isWhole(float f) {
     return std::abs(f - std::round(f)) <= 0.01f;
 }
@@ -130,7 +120,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
     runCount_ = 0;
     for (const DrawQuad& quad : list.quads()) {
         if (quad.texture && quad.texture->empty()) continue;
-        if (quad.color.a == 0 || !meetsOutput(quad, design)) continue;
+        if (quad.color.a == 0 || !quad.meetsOutput(design)) continue;
         GlTextureStore::Use use;
         if (quad.texture) {
             use = textures_.use(quad.texture, frame_);

@@ -8,9 +8,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Texture.h"
 #include "engine/render/sdl/OffscreenRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/sdl/QuadVertices.h"
 #include "engine/render/sdl/ScaledImageCache.h"
 #include "engine/render/sdl/SoftwareCompositor.h"
@@ -69,15 +69,6 @@ uint64_t cacheKey(const Texture* texture, int variant) {
     return texture->id() * VARIANTS + uint64_t(variant);
 }
 
-// Whether any part of the quad's bounds lies inside the design area.
-bool meetsOutput(const DrawQuad& q, Size design) {
-    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-    for (const Vec2& c : q.corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    return maxX > 0 && minX < design.width && maxY > 0 && minY < design.height;
-}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -190,7 +181,7 @@ void SdlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     for (const DrawQuad& given : list.quads()) {
         if (given.texture && given.texture->empty()) continue;
         // Fully transparent quads (a faded-out pad) and quads off the output draw nothing.
-        if (given.color.a == 0 || !meetsOutput(given, designSize)) continue;
+        if (given.color.a == 0 || !given.meetsOutput(designSize)) continue;
         DrawQuad quad = given;
         int variant = 0;
         SDL_Texture* sdl = nullptr;
@@ -314,7 +305,8 @@ bool SdlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targ
 
 Image SdlRenderer::imageOf(SDL_Surface* surface) {
     Image out;
-    SDL_Surface* rgba = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (!rgba) return out;
     out = Image(rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y)
