@@ -23,8 +23,8 @@ class OffscreenRenderer;
 // when it has one and the scene behind it otherwise. The contrast is the WCAG
 // ratio between the two, taken at the 10th percentile of the ring so that a
 // part of the text over a bright spot counts. A digit atlas draws its own
-// dark outline, tinted with its glyphs: there the ring is that outline. The label drawn alone gives its
-// full coverage; the share of it that shows is what other nodes leave visible.
+// dark outline, tinted with its glyphs: there the ring is that outline. The label drawn alone gives
+// its full coverage; the share of it that shows is what other nodes leave visible.
 class LabelContrast {
 public:
     struct Reading {
