@@ -24,7 +24,7 @@ using xsession::startsWith;
 // Design points (960 x 540, y up) from the layouts: the title's start button and
 // our settings button, the lobby's single battle, and the settings screen's items.
 constexpr float START_X = 480, START_Y = 85;
-constexpr float TITLE_SETTINGS_X = 850, TITLE_SETTINGS_Y = 40;
+constexpr float TITLE_SETTINGS_X = 850, TITLE_SETTINGS_Y = 500;
 constexpr float SINGLE_X = 390, SINGLE_Y = 250;
 constexpr float KEY1_X = 641, ATTACK_Y = 288, SKILL1_Y = 252;
 constexpr float LEFT_X = 220, MUSIC_Y = 442, RESET_Y = 172;

@@ -18,8 +18,9 @@
 
 namespace {
 
-// The title screen's own start button is in the middle; ours sits in a corner.
-constexpr float TITLE_BUTTON_X = 850, TITLE_BUTTON_Y = 40;
+// The title screen's own start button is in the middle; ours sits in the top corner,
+// clear of the fighters standing on the hill.
+constexpr float TITLE_BUTTON_X = 850, TITLE_BUTTON_Y = 500;
 constexpr float TITLE_BUTTON_W = 180, TITLE_BUTTON_H = 52;
 
 engine::Node* runningScreen() {
