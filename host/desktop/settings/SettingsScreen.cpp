@@ -191,11 +191,60 @@ void SettingsScreen::setStatus(const std::string& text, bool warning) {
     status_->setColor(warning ? WARNING : engine::Color3B::white());
 }
 
+namespace {
+
+// What a key or a gamepad button asks of the screen.
+enum class Command { NONE, UP, DOWN, LEFT, RIGHT, NEXT, USE, CLOSE };
+
+Command commandOfKey(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+            return Command::UP;
+        case SDL_SCANCODE_DOWN:
+            return Command::DOWN;
+        case SDL_SCANCODE_LEFT:
+            return Command::LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return Command::RIGHT;
+        case SDL_SCANCODE_TAB:
+            return Command::NEXT;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            return Command::USE;
+        case SDL_SCANCODE_ESCAPE:
+            return Command::CLOSE;
+        default:
+            return Command::NONE;
+    }
+}
+
+Command commandOfButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Command::UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Command::DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Command::LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Command::RIGHT;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Command::USE;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Command::CLOSE;
+        default:
+            return Command::NONE;
+    }
+}
+
+}  // namespace
+
 bool SettingsScreen::handle(const SDL_Event& event) {
     if (closed_) return false;
     const Item& focused = items_[focus_];
-    const bool value =
-        focused.kind == MUSIC || focused.kind == SOUND || focused.kind == WINDOW_SIZE;
+    Command command = Command::NONE;
     if (event.type == SDL_KEYDOWN) {
         if (event.key.repeat) return true;
         SDL_Scancode code = event.key.keysym.scancode;
@@ -203,66 +252,44 @@ bool SettingsScreen::handle(const SDL_Event& event) {
             capture(focused.kind == KEY ? int(code) : InputBindings::NONE, InputBindings::NONE);
             return true;
         }
-        switch (code) {
-            case SDL_SCANCODE_UP:
-                move({0, 1});
-                return true;
-            case SDL_SCANCODE_DOWN:
-                move({0, -1});
-                return true;
-            case SDL_SCANCODE_LEFT:
-                value ? use(-1) : move({-1, 0});
-                return true;
-            case SDL_SCANCODE_RIGHT:
-                value ? use(1) : move({1, 0});
-                return true;
-            case SDL_SCANCODE_TAB:
-                focus_ = (focus_ + 1) % items_.size();
-                refresh();
-                return true;
-            case SDL_SCANCODE_RETURN:
-            case SDL_SCANCODE_KP_ENTER:
-            case SDL_SCANCODE_SPACE:
-                use(0);
-                return true;
-            case SDL_SCANCODE_ESCAPE:
-                close();  // the caller holds this screen
-                return true;
-            default:
-                return false;
-        }
-    }
-    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+        command = commandOfKey(code);
+    } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
         int button = event.cbutton.button;
         if (capturing_) {
             capture(InputBindings::NONE, focused.kind == BUTTON ? button : InputBindings::NONE);
             return true;
         }
-        switch (button) {
-            case SDL_CONTROLLER_BUTTON_DPAD_UP:
-                move({0, 1});
-                return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                move({0, -1});
-                return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                value ? use(-1) : move({-1, 0});
-                return true;
-            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                value ? use(1) : move({1, 0});
-                return true;
-            case SDL_CONTROLLER_BUTTON_A:
-                use(0);
-                return true;
-            case SDL_CONTROLLER_BUTTON_B:
-            case SDL_CONTROLLER_BUTTON_BACK:
-                close();
-                return true;
-            default:
-                return false;
-        }
+        command = commandOfButton(button);
     }
-    return false;
+    const bool value =
+        focused.kind == MUSIC || focused.kind == SOUND || focused.kind == WINDOW_SIZE;
+    switch (command) {
+        case Command::NONE:
+            return false;
+        case Command::UP:
+            move({0, 1});
+            break;
+        case Command::DOWN:
+            move({0, -1});
+            break;
+        case Command::LEFT:
+            value ? use(-1) : move({-1, 0});
+            break;
+        case Command::RIGHT:
+            value ? use(1) : move({1, 0});
+            break;
+        case Command::NEXT:
+            focus_ = (focus_ + 1) % items_.size();
+            refresh();
+            break;
+        case Command::USE:
+            use(0);
+            break;
+        case Command::CLOSE:
+            close();  // the caller holds this screen
+            break;
+    }
+    return true;
 }
 
 // The nearest item whose centre lies that way, a sideways step counting double.
