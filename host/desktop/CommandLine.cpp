@@ -1,24 +1,13 @@
 #include "host/desktop/CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
 
+#include "host/desktop/OptionValue.h"
 #include "host/desktop/StartScreen.h"
 
 namespace {
-
-bool toLong(const char* text, long min, long max, long& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = v;
-    return true;
-}
 
 bool toWindowSize(const char* text, int& w, int& h) {
     const char* x = text ? std::strchr(text, 'x') : nullptr;
@@ -133,19 +122,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             c.error = "unknown option '" + std::string(arg) + "'";
             return c;
         }
-        const char* value = nullptr;
-        if (flag->expected) {
-            if (i + 1 >= argc) {
-                c.error = std::string(arg) + " needs a value (" + flag->expected + ")";
-                return c;
-            }
-            value = argv[++i];
-        }
-        if (!flag->apply(c, value)) {
-            c.error = "bad value '" + std::string(value) + "' for " + std::string(arg) +
-                      " (expected " + flag->expected + ")";
-            return c;
-        }
+        c.error = takeOption(*flag, argc, argv, i, c);
+        if (!c.error.empty()) return c;
     }
     return c;
 }

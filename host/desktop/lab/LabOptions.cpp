@@ -1,28 +1,21 @@
 #include "host/desktop/lab/LabOptions.h"
 
 #include <unistd.h>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
 
 #include "game/data/AppCenter.h"
+#include "host/desktop/OptionValue.h"
 
 namespace {
 
 constexpr long MAX_SEED = 0x7fffffffL;
 constexpr int MAX_JOBS = 1024;
 
-bool toLong(const char* text, long min, long max, long& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max || !(*text >= '0' && *text <= '9'))
-        return false;
-    out = v;
-    return true;
+// A whole number in min..max written with digits only (no sign, no leading space).
+bool toWhole(const char* text, long min, long max, long& out) {
+    return text && *text >= '0' && *text <= '9' && toLong(text, min, max, out);
 }
 
 bool toShard(const char* text, int& shard, int& shards) {
@@ -30,7 +23,7 @@ bool toShard(const char* text, int& shard, int& shards) {
     if (!slash) return false;
     std::string first(text, slash);
     long i = 0, k = 0;
-    if (!toLong(first.c_str(), 1, MAX_SEED, i) || !toLong(slash + 1, 1, MAX_SEED, k) || i > k)
+    if (!toWhole(first.c_str(), 1, MAX_SEED, i) || !toWhole(slash + 1, 1, MAX_SEED, k) || i > k)
         return false;
     shard = int(i);
     shards = int(k);
@@ -59,13 +52,13 @@ const Flag FLAGS[] = {
     {"--lab", nullptr, Mode::RUN, false, [](LabOptions&, const char*) { return true; }},
     {"--lab-report", nullptr, Mode::REPORT, false, [](LabOptions&, const char*) { return true; }},
     {"--matches", "a whole number 1 or more", Mode::RUN, false,
-     [](LabOptions& o, const char* v) { return toLong(v, 1, MAX_SEED, o.matches); }},
+     [](LabOptions& o, const char* v) { return toWhole(v, 1, MAX_SEED, o.matches); }},
     {"--seed", "a whole number 0..2147483647", Mode::RUN, false,
-     [](LabOptions& o, const char* v) { return toLong(v, 0, MAX_SEED, o.seed); }},
+     [](LabOptions& o, const char* v) { return toWhole(v, 0, MAX_SEED, o.seed); }},
     {"--jobs", "a whole number 1..1024", Mode::RUN, false,
      [](LabOptions& o, const char* v) {
          long j = 0;
-         if (!toLong(v, 1, MAX_JOBS, j)) return false;
+         if (!toWhole(v, 1, MAX_JOBS, j)) return false;
          o.jobs = int(j);
          return true;
      }},
@@ -100,7 +93,7 @@ const Flag FLAGS[] = {
     {"--resume", nullptr, Mode::RUN, false,
      [](LabOptions& o, const char*) { return o.resume = true; }},
     {"--frames", "a whole number 1 or more", Mode::RUN, false,
-     [](LabOptions& o, const char* v) { return toLong(v, 1, 1L << 40, o.frames); }},
+     [](LabOptions& o, const char* v) { return toWhole(v, 1, 1L << 40, o.frames); }},
     {"--chart", "a file name", Mode::REPORT, false, text(&LabOptions::chart)},
     {"--csv", "a file name", Mode::REPORT, false, text(&LabOptions::csv)},
     {"--res", "a folder", Mode::RUN, true, text(&LabOptions::res)},
@@ -151,19 +144,8 @@ LabOptions LabOptions::parse(int argc, const char* const* argv) {
                       modeName(o.mode);
             return o;
         }
-        const char* value = nullptr;
-        if (flag->expected) {
-            if (i + 1 >= argc) {
-                o.error = std::string(arg) + " needs a value (" + flag->expected + ")";
-                return o;
-            }
-            value = argv[++i];
-        }
-        if (!flag->apply(o, value)) {
-            o.error = "bad value '" + std::string(value) + "' for " + std::string(arg) +
-                      " (expected " + flag->expected + ")";
-            return o;
-        }
+        o.error = takeOption(*flag, argc, argv, i, o);
+        if (!o.error.empty()) return o;
         matchesGiven = matchesGiven || arg == "--matches";
     }
     if (o.mode == Mode::REPORT) {
