@@ -12,7 +12,6 @@ BuffBase* BuffList::attach(std::unique_ptr<BuffBase> buff) {
     BuffBase* attached = buff.get();
     if (!attached) return nullptr;
     slots_.push_back(std::move(buff));
-    ++attached_;
     return attached;
 }
 
@@ -21,7 +20,7 @@ std::vector<std::unique_ptr<BuffBase>> BuffList::takeAll() {
     for (auto& slot : slots_)
         if (slot) taken.push_back(std::move(slot));
     slots_.clear();
-    attached_ = emptied_ = 0;
+    emptied_ = 0;
     return taken;
 }
 

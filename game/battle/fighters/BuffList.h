@@ -60,8 +60,8 @@ public:
     iterator begin() const { return iterator(&slots_, 0); }
     iterator end() const { return iterator(&slots_, slots_.size()); }
     // The attached buffs (a slot emptied during the walk no longer counts).
-    std::size_t size() const { return attached_; }
-    bool empty() const { return attached_ == 0; }
+    std::size_t size() const { return slots_.size() - emptied_; }
+    bool empty() const { return size() == 0; }
     // The first and the last attached buff, or null.
     BuffBase* front() const { return empty() ? nullptr : *begin(); }
     BuffBase* back() const;
@@ -80,7 +80,6 @@ public:
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             BuffBase* buff = slots_[i].get();
             if (!buff || !buff->run(dt)) continue;
-            --attached_;
             recycle(std::move(slots_[i]));  // the slot is empty from here on
             ++emptied_;
         }
@@ -91,6 +90,5 @@ private:
     void eraseEmptied();
 
     Slots slots_;
-    std::size_t attached_ = 0;
-    std::size_t emptied_ = 0;
+    std::size_t emptied_ = 0;  // slots runEach() emptied and has not erased yet
 };
