@@ -43,10 +43,7 @@ std::array<int, 3> Standings::groupSums(const GameLayer& arena) {
 
 std::vector<RankData> Standings::update(GameLayer& arena, int32_t& leaderIndex) {
     std::vector<RankData> order = ranking(arena);
-    if (!order.empty() && order.front().index != leaderIndex) {
-        leaderIndex = order.front().index;
-        arena.becomeFirst(leaderIndex);
-    }
+    if (!order.empty()) leaderIndex = order.front().index;
     arena.becomeFirst(leaderIndex);
     return order;
 }

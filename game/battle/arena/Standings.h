@@ -39,9 +39,9 @@ public:
     // Weight sums of groups 0, 1 and 2.
     static std::array<int, 3> groupSums(const GameLayer& arena);
 
-    // The leaderboard step: when the top row is not `leaderIndex` (-1 before
-    // the first step) it becomes the arena's leader (becomeFirst) and
-    // `leaderIndex`; then becomeFirst(leaderIndex) runs once more, so the boss
-    // icon follows the leader's weight. Returns the ranking it used.
+    // The leaderboard step: the top row becomes `leaderIndex` (-1 before the
+    // first step; kept while no fighter is listed) and the arena's leader
+    // (becomeFirst, every step, so the boss icon follows the leader's weight).
+    // Returns the ranking it used.
     static std::vector<RankData> update(GameLayer& arena, int32_t& leaderIndex);
 };
