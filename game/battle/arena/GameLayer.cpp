@@ -395,8 +395,7 @@ bool GameLayer::isBuffPooled(int type) const {
 }
 
 std::unique_ptr<BuffBase> GameLayer::produceBuff(int type) {
-    openBuffPool(type);
-    std::vector<std::unique_ptr<BuffBase>>& stack = buffPool.at(type);
+    std::vector<std::unique_ptr<BuffBase>>& stack = buffPool[type];  // opens the pool
     if (!stack.empty()) {
         std::unique_ptr<BuffBase> buff = std::move(stack.back());
         stack.pop_back();
