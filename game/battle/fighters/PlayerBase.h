@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,9 @@ class Node;
 class SpriteBatch;
 }  // namespace engine
 
-class BuffBase;
 class ElementBase;
 class EventArgs;
 class GameLayer;
-class UseBase;
 
 // One fighter on the arena. Holds every piece of fighter state; the arena
 // drives it with step1/step2/step3 once per frame, phase by phase for all nine
