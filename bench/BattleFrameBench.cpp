@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/assets/FileUtils.h"
+#include "bench/BattleBench.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
@@ -39,39 +39,17 @@
 #include "engine/render/sdl/QuadVertices.h"
 #include "engine/render/sdl/WindowRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/battle/arena/GameLayer.h"
 #include "game/battle/fighters/HeroAutopilot.h"
 #include "game/battle/fighters/Player.h"
-#include "game/data/AppCenter.h"
-#include "game/ui/battle/GameLoading.h"
 #include "game/ui/battle/GameScene.h"
 
 using namespace engine;
+using namespace bench;
 
 namespace {
 
-constexpr int W = 960, H = 540;
-constexpr Size DESIGN{960, 540};
-constexpr Color4B CLEAR{0, 0, 0, 255};
-constexpr int WARM_UP_FRAMES = 300;
 constexpr int SPRITES = 1500;
-constexpr long SEED = 20261225;
-
-double millis(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-void report(benchmark::State& state, const std::vector<double>& times, const std::string& prefix) {
-    state.counters[prefix + "median_ms"] = percentile(times, 0.5);
-    state.counters[prefix + "p99_ms"] = percentile(times, 0.99);
-}
 
 // A battle on a renderer (the offscreen one unless given), run through the
 // loading screen to frame 300 of the battle screen.
@@ -79,24 +57,9 @@ class Battle {
 public:
     explicit Battle(std::unique_ptr<SdlRenderer> out = std::make_unique<OffscreenRenderer>(W, H))
         : out_(std::move(out)) {
-        static bool prepared = [] {
-            KeyValueStore::setSharedPath(KeyValueStore::IN_MEMORY);
-            FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
-            return true;
-        }();
-        (void)prepared;
-        Director& director = Director::instance();
-        director.reset();
-        FileUtils::instance().addSearchPath("res/");
-        director.setDesignResolution(DESIGN, FitPolicy::ExactFit);
-        director.setFrameSize(out_->outputSize());
-        setActiveRenderer(out_.get());
-        AppCenter::GetInstance()->setBattleType(BATTLE_SINGLE);
-        srand48(SEED);
-        driver_.runScene(GameLoading::scene());
-        for (int i = 0; i < 200 && !screen(); ++i) driver_.advanceFrames(1);
-        if (!screen()) return;
-        pilot_ = std::make_unique<HeroAutopilot>(screen()->getArena()->hero);
+        GameScene* screen = startBattle(driver_, out_.get(), out_->outputSize());
+        if (!screen) return;
+        pilot_ = std::make_unique<HeroAutopilot>(screen->getArena()->hero);
         for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
     }
     ~Battle() {
@@ -107,11 +70,6 @@ public:
     }
     bool ready() const { return pilot_ != nullptr; }
 
-    GameScene* screen() const {
-        Scene* s = Director::instance().getRunningScene();
-        return s && !s->getChildren().empty() ? dynamic_cast<GameScene*>(s->getChildren().front())
-                                              : nullptr;
-    }
     // One whole frame, as the host runs it.
     void frame() {
         pilot_->beforeFrame(float(FRAME_SECONDS));
@@ -180,13 +138,6 @@ double threadCpuMillis() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-template <class F>
-double timed(F&& f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return millis(std::chrono::steady_clock::now() - t0);
-}
-
 void BM_BattleFrame(benchmark::State& state) {
     Battle battle;
     if (!battle.ready()) return state.SkipWithError("the battle screen did not come up");
@@ -196,7 +147,6 @@ void BM_BattleFrame(benchmark::State& state) {
     report(state, times, "");
 }
 // Frames 300 to 2100 of the match (one minute of play), the same in every run.
-constexpr int MEASURED_FRAMES = 1800;
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 
 void BM_BattleDraw(benchmark::State& state) {

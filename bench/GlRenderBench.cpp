@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/FileUtils.h"
+#include "bench/BattleBench.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessDriver.h"
@@ -32,43 +32,16 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/sdl/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/KeyValueStore.h"
 #include "game/battle/arena/GameLayer.h"
 #include "game/battle/fighters/HeroAutopilot.h"
 #include "game/battle/fighters/Player.h"
-#include "game/data/AppCenter.h"
-#include "game/ui/battle/GameLoading.h"
 #include "game/ui/battle/GameScene.h"
 #include "host/desktop/EglOffscreenContext.h"
 
 using namespace engine;
+using namespace bench;
 
 namespace {
-
-constexpr int W = 960, H = 540;
-constexpr Size DESIGN{960, 540};
-constexpr Color4B CLEAR{0, 0, 0, 255};
-constexpr int WARM_UP_FRAMES = 300;
-constexpr int MEASURED_FRAMES = 1800;
-constexpr long SEED = 20261225;
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-void report(benchmark::State& state, const std::vector<double>& times, const std::string& prefix) {
-    state.counters[prefix + "median_ms"] = percentile(times, 0.5);
-    state.counters[prefix + "p99_ms"] = percentile(times, 0.99);
-}
-
-template <class F>
-double timed(F&& f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Both renderers, and a battle brought to frame 300 with `active` drawing it.
 class GlBattle {
@@ -85,25 +58,15 @@ public:
             error_ = "the GL renderer has no programs";
             return;
         }
-        KeyValueStore::setSharedPath(KeyValueStore::IN_MEMORY);
-        FileUtils::instance().setResourceRoot(BRAWLER_RES_DIR);
-        Director& director = Director::instance();
-        director.reset();
-        FileUtils::instance().addSearchPath("res/");
-        director.setDesignResolution(DESIGN, FitPolicy::ExactFit);
-        director.setFrameSize(Size(W, H));
-        setActiveRenderer(glActive ? static_cast<Renderer*>(gl_.get()) : &software_);
-        AppCenter::GetInstance()->setBattleType(BATTLE_SINGLE);
-        srand48(SEED);
-        driver_.runScene(GameLoading::scene());
-        for (int i = 0; i < 200 && !screen(); ++i) driver_.advanceFrames(1);
-        if (!screen()) {
+        GameScene* screen = startBattle(
+            driver_, glActive ? static_cast<Renderer*>(gl_.get()) : &software_, Size(W, H));
+        if (!screen) {
             error_ = "the battle screen did not come up";
             return;
         }
-        pilot_ = std::make_unique<HeroAutopilot>(screen()->getArena()->hero);
+        pilot_ = std::make_unique<HeroAutopilot>(screen->getArena()->hero);
         for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-        list_ = director.lastDrawList();
+        list_ = Director::instance().lastDrawList();
     }
     ~GlBattle() {
         pilot_.reset();
@@ -133,12 +96,6 @@ public:
     }
 
 private:
-    GameScene* screen() const {
-        Scene* s = Director::instance().getRunningScene();
-        return s && !s->getChildren().empty() ? dynamic_cast<GameScene*>(s->getChildren().front())
-                                              : nullptr;
-    }
-
     std::unique_ptr<EglOffscreenContext> context_;
     std::unique_ptr<GlRenderer> gl_;
     OffscreenRenderer software_{W, H};
@@ -186,7 +143,7 @@ BENCHMARK(BM_GlBattleDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 void BM_GlBattleFrame(benchmark::State& state) {
     GlBattle battle(true);
     if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
-    std::vector<double> times, calls, targetCalls, softwareCalls;
+    std::vector<double> times, calls, targetCalls;
     for (auto _ : state) {
         times.push_back(timed([&] { battle.frame(); }));
         calls.push_back(double(battle.glCalls()));
