@@ -117,6 +117,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         glUniform2f(shaders_.scaleUniform(kind), 2.0f / dw, 2.0f / dh);
     }
     const Size design(dw, dh);
+    const float sx = float(width) / dw, sy = float(height) / dh;
     runCount_ = 0;
     for (const DrawQuad& quad : list.quads()) {
         if (quad.texture && quad.texture->empty()) continue;
@@ -132,8 +133,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         // a software rasteriser a fraction of a filtered one: a run is
         // filtered only when one of its quads is scaled or turned (a change of
         // filter alone does not split a run).
-        const bool smooth =
-            quad.texture && !snapToTexels(drawn, float(width) / dw, float(height) / dh);
+        const bool smooth = quad.texture && !snapToTexels(drawn, sx, sy);
         Run key;
         key.texture = use.name;
         key.textureId = quad.texture ? quad.texture->id() : 0;
@@ -143,8 +143,8 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         if (quad.clip) key.clipRect = list.clipRect(quad.clip);
         place(key, drawn, smooth);
     }
-    scaleX_ = float(width) / dw;
-    scaleY_ = float(height) / dh;
+    scaleX_ = sx;
+    scaleY_ = sy;
     for (std::size_t i = 0; i < runCount_; ++i) submit(runs_[i]);
     state_.disableScissor();
 }
