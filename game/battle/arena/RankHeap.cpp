@@ -14,7 +14,7 @@ void RankHeap::siftUp(std::size_t hole, RankData row) {
 }
 
 void RankHeap::push(const RankData& row) {
-    rows_.push_back(row);
+    rows_.emplace_back();  // the hole siftUp fills
     siftUp(rows_.size() - 1, row);
 }
 
