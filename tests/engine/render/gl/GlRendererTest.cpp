@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -57,6 +58,14 @@ protected:
         if (renderer) {
             EXPECT_EQ(renderer->erroredFrames(), 0u);
         }
+        if (HasFailure() && context) {
+            // Which driver drew it is the first thing to know of a failure.
+            auto text = [](GLenum what) {
+                const GLubyte* s = glGetString(what);
+                return s ? reinterpret_cast<const char*>(s) : "?";
+            };
+            std::printf("drawn by %s, %s\n", text(GL_RENDERER), text(GL_VERSION));
+        }
         renderer.reset();
         context.reset();
         ReleasePool::current().drain();
@@ -75,9 +84,13 @@ protected:
     Texture* blue = nullptr;
 };
 
-bool near(Color4B a, Color4B b) {
+::testing::AssertionResult near(Color4B a, Color4B b) {
     auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    return d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3;
+    if (d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "drawn " << int(a.r) << "," << int(a.g) << "," << int(a.b) << ", wanted " << int(b.r)
+           << "," << int(b.g) << "," << int(b.b);
 }
 
 TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
@@ -237,7 +250,11 @@ TEST_F(GlRendererTest, AfterAContextLossTheSameFrameIsDrawnAgain) {
 
     draw(list);
     ASSERT_TRUE(renderer->readPixels(after));
-    EXPECT_TRUE(before.rgba == after.rgba);
+    size_t differ = 0;
+    for (size_t i = 0; i < before.rgba.size() && i < after.rgba.size(); ++i)
+        differ += before.rgba[i] != after.rgba[i];
+    EXPECT_EQ(before.rgba.size(), after.rgba.size());
+    EXPECT_EQ(differ, 0u) << "bytes that differ after the loss";
     EXPECT_EQ(renderer->textures().uploads(), 4u) << "nothing is uploaded a third time";
 }
 
