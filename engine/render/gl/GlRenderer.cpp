@@ -141,7 +141,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         key.solid = !quad.texture;
         key.clip = quad.clip;
         if (quad.clip) key.clipRect = list.clipRect(quad.clip);
-        place(key, drawn, smooth);
+        place(key, drawn, smooth, use);
     }
     scaleX_ = sx;
     scaleY_ = sy;
@@ -149,7 +149,8 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
     state_.disableScissor();
 }
 
-void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
+void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
+                       const GlTextureStore::Use& use) {
     float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
     for (const Vec2& c : quad.corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
@@ -184,10 +185,13 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth) {
     into->smooth = into->smooth || smooth;
     into->minX = std::min(into->minX, minX), into->maxX = std::max(into->maxX, maxX);
     into->minY = std::min(into->minY, minY), into->maxY = std::max(into->maxY, maxY);
+    // The image's own texture coordinates, mapped to where it lies in the
+    // GL texture (an atlas page, or all of its own).
     for (int i = 0; i < 4; ++i)
-        into->vertices.push_back(GlVertex{quad.corners[i].x, quad.corners[i].y, quad.uv[i].x,
-                                          quad.uv[i].y, quad.color.r, quad.color.g, quad.color.b,
-                                          quad.color.a});
+        into->vertices.push_back(GlVertex{quad.corners[i].x, quad.corners[i].y,
+                                          use.u0 + quad.uv[i].x * use.du,
+                                          use.v0 + quad.uv[i].y * use.dv, quad.color.r,
+                                          quad.color.g, quad.color.b, quad.color.a});
 }
 
 bool GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {

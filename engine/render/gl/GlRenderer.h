@@ -20,7 +20,8 @@ struct Image;
 
 // Draws the draw list with OpenGL ES 2.0 into the framebuffer of the context
 // current on the calling thread (the screen is framebuffer 0). Consecutive
-// quads of one texture and one blend mode go out in one draw call, and so do
+// quads of one GL texture and one blend mode go out in one draw call (small
+// images share atlas pages, so quads of different images do too), and so do
 // quads of one texture and blend separated only by quads they do not overlap
 // (a button's face and the next button's face around the first one's icon);
 // quads a scroll view could not cut itself are clipped with the scissor; render
@@ -86,7 +87,7 @@ private:
     };
     // How many runs back a quad may look for one of its texture and blend.
     static constexpr std::size_t RUN_LOOK_BACK = 16;
-    void place(const Run& key, const DrawQuad& quad, bool smooth);
+    void place(const Run& key, const DrawQuad& quad, bool smooth, const GlTextureStore::Use& use);
     void submit(const Run& run);
     void checkFrameErrors();
     GLuint framebuffer();

@@ -1,5 +1,8 @@
 #include "engine/render/gl/GlTextureStore.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlStateCache.h"
@@ -79,21 +82,58 @@ void GlTextureStore::upload(Entry& e) {
         e.refused = true;
         return;
     }
-    // Rows are packed (width * 4 bytes), as GLES 2.0 wants them.
-    allocate(e, w, h, pixels);
+    atlas_.setPageSize(std::min(pageLimit_, maxSize()));
+    if (uploadToAtlas(e, pixels)) {
+        dropOwn(e);
+    } else {
+        // Rows are packed (width * 4 bytes), as GLES 2.0 wants them.
+        allocate(e, w, h, pixels);
+    }
+    e.width = w;
+    e.height = h;
     e.opaque = allOpaque(pixels, w, h);
     ++uploads_;
+}
+
+bool GlTextureStore::uploadToAtlas(Entry& e, const uint8_t* pixels) {
+    const int w = e.source->pixelsWide(), h = e.source->pixelsHigh();
+    if (e.target || !atlas_.accepts(w, h)) {
+        leaveAtlas(e);
+        return false;
+    }
+    // A new revision of the same size is written over the old one in place.
+    if (!e.slot.placed() || e.width != w || e.height != h) {
+        leaveAtlas(e);
+        e.slot = atlas_.allocate(w, h);
+        if (!e.slot.placed()) return false;  // every page is full: a texture of its own
+    }
+    atlas_.write(e.slot, w, h, pixels);
+    return true;
 }
 
 GlTextureStore::Use GlTextureStore::use(const Texture* texture, uint64_t frame) {
     Entry& e = entryFor(texture, frame);
     if (e.revision != texture->revision()) upload(e);
     if (e.refused) return {};
-    return Use{e.name, e.opaque};
+    if (!e.slot.placed()) return Use{e.name, e.opaque};
+    const float page = float(atlas_.pageSize());
+    return Use{atlas_.pageName(e.slot.page),
+               e.opaque,
+               float(e.slot.x + GlAtlas::BORDER) / page,
+               float(e.slot.y + GlAtlas::BORDER) / page,
+               float(e.width) / page,
+               float(e.height) / page};
+}
+
+bool GlTextureStore::inAtlas(const Texture* texture) const {
+    auto it = entries_.find(texture->id());
+    return it != entries_.end() && it->second.slot.placed();
 }
 
 GLuint GlTextureStore::drawTarget(const Texture* texture, uint64_t frame) {
     Entry& e = entryFor(texture, frame);
+    e.target = true;
+    leaveAtlas(e);
     const int w = texture->pixelsWide(), h = texture->pixelsHigh();
     if (e.name && e.width == w && e.height == h) return e.name;
     e.revision = 0;  // blank, not the source's pixels yet
@@ -103,11 +143,15 @@ GLuint GlTextureStore::drawTarget(const Texture* texture, uint64_t frame) {
 void GlTextureStore::bindFiltered(uint64_t id, GLuint name, bool smooth) {
     state_.bindTexture(name);
     auto it = entries_.find(id);
-    if (it == entries_.end() || it->second.smooth == smooth) return;
+    if (it == entries_.end()) return;
+    Entry& e = it->second;
+    // Every image on a page shares the page's filter.
+    bool& current = e.slot.placed() ? atlas_.pageSmooth(e.slot.page) : e.smooth;
+    if (current == smooth) return;
     const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    it->second.smooth = smooth;
+    current = smooth;
 }
 
 void GlTextureStore::markCurrent(const Texture* texture, bool opaque) {
@@ -118,19 +162,56 @@ void GlTextureStore::markCurrent(const Texture* texture, bool opaque) {
     it->second.refused = false;
 }
 
-void GlTextureStore::reloadAll() {
-    maxSizeGeneration_ = 0;
-    for (auto& [id, e] : entries_) {
-        e.name = 0;  // died with the old context
-        upload(e);
-    }
+void GlTextureStore::uploadAllAnew(bool atlasOnly) {
+    std::vector<Entry*> order;
+    order.reserve(entries_.size());
+    for (auto& [id, e] : entries_)
+        if (!atlasOnly || (!e.target && !e.refused && atlas_.accepts(e.width, e.height)))
+            order.push_back(&e);
+    // Tallest first, then in the order the textures were made: the same
+    // packing every time.
+    std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        if (a->source->pixelsHigh() != b->source->pixelsHigh())
+            return a->source->pixelsHigh() > b->source->pixelsHigh();
+        return a->source->id() < b->source->id();
+    });
+    for (Entry* e : order) upload(*e);
 }
 
-void GlTextureStore::drop(Entry& e) {
+void GlTextureStore::reloadAll() {
+    maxSizeGeneration_ = 0;
+    atlas_.forgetPages();
+    for (auto& [id, e] : entries_) {
+        e.name = 0;  // died with the old context
+        e.slot = {};
+        e.smooth = true;
+    }
+    uploadAllAnew(false);
+}
+
+void GlTextureStore::repack() {
+    ++repacks_;
+    atlas_.clearSlots();
+    for (auto& [id, e] : entries_) e.slot = {};
+    uploadAllAnew(true);
+    atlas_.releaseEmptyPages();
+}
+
+void GlTextureStore::dropOwn(Entry& e) {
     if (!e.name) return;
     state_.forgetTexture(e.name);
     glDeleteTextures(1, &e.name);
     e.name = 0;
+}
+
+void GlTextureStore::leaveAtlas(Entry& e) {
+    atlas_.free(e.slot);
+    e.slot = {};
+}
+
+void GlTextureStore::drop(Entry& e) {
+    dropOwn(e);
+    leaveAtlas(e);
 }
 
 void GlTextureStore::evictUnused(uint64_t frame) {
@@ -143,14 +224,17 @@ void GlTextureStore::evictUnused(uint64_t frame) {
             ++it;
         }
     }
+    atlas_.releaseEmptyPages();
+    if (atlas_.wantsRepack()) repack();
 }
 
 void GlTextureStore::destroyAll() {
     for (auto& [id, e] : entries_) {
-        drop(e);
+        dropOwn(e);
         e.source->release();
     }
     entries_.clear();
+    atlas_.destroy();
 }
 
 }  // namespace engine

@@ -6,16 +6,22 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/GlAtlas.h"
 
 namespace engine {
 
 class GlStateCache;
 class Texture;
 
-// The GL copies of the engine's textures. Each copy keeps its source texture
-// alive (retained) so that after a context loss reloadAll() can upload every
-// copy again from the pixels it came from; copies not drawn for a while are
-// dropped, and with them the reference.
+// The GL copies of the engine's textures. Small images share atlas pages
+// (see GlAtlas), so that quads of different ones can be drawn in one call;
+// the others, and render targets, have a GL texture of their own. Each copy
+// keeps its source texture alive (retained) so that after a context loss
+// reloadAll() can upload every copy again from the pixels it came from;
+// copies not drawn for a while are dropped, and with them the reference and
+// their place in the atlas.
 class GlTextureStore {
 public:
     // Ten seconds of frames: long enough that a fighter's sheet walking off
@@ -23,12 +29,16 @@ public:
     // game let go of do not linger.
     static constexpr uint64_t EVICT_AFTER_FRAMES = 300;
 
+    // How a texture is drawn: the GL texture to bind, and where the image
+    // lies in it (texture coordinates u, v of the image map to
+    // u0 + u * du, v0 + v * dv).
     struct Use {
         GLuint name = 0;      // 0: the texture cannot be drawn (empty, too large, failed upload)
         bool opaque = false;  // every pixel has alpha 255
+        float u0 = 0, v0 = 0, du = 1, dv = 1;
     };
 
-    explicit GlTextureStore(GlStateCache& state) : state_(state) {}
+    explicit GlTextureStore(GlStateCache& state) : state_(state), atlas_(state) {}
     GlTextureStore(const GlTextureStore&) = delete;
     GlTextureStore& operator=(const GlTextureStore&) = delete;
     // Releases the sources; the GL names are left to destroyAll(), which
@@ -39,48 +49,74 @@ public:
     // revision moved.
     Use use(const Texture* texture, uint64_t frame);
     // A GL texture of `texture`'s size for a framebuffer to draw into: its
-    // copy when it has one of that size, a new blank one otherwise.
+    // copy when it has one of that size, a new blank one otherwise. Such a
+    // texture stays out of the atlas from then on.
     GLuint drawTarget(const Texture* texture, uint64_t frame);
-    // Binds `name`, the copy of the texture with id `id`, sampled linearly
-    // (`smooth`) or by the nearest texel.
+    // Binds `name`, the copy of the texture with id `id` (its own texture or
+    // its atlas page), sampled linearly (`smooth`) or by the nearest texel.
     void bindFiltered(uint64_t id, GLuint name, bool smooth);
     // `texture`'s pixels were just replaced with what its drawTarget() holds:
     // the copy is current without an upload.
     void markCurrent(const Texture* texture, bool opaque);
 
     // The context was lost with every GL name in it: uploads every copy again
-    // from its source, in the current context.
+    // from its source, in the current context, the atlas pages packed anew.
     void reloadAll();
+    // Between frames: drops the copies not drawn for EVICT_AFTER_FRAMES, and
+    // repacks the atlas when the room they left is scattered.
     void evictUnused(uint64_t frame);
     // Deletes every GL copy (the context must be current) and lets go of the sources.
     void destroyAll();
 
+    // The largest atlas page (at most the GPU's limit), taken when the atlas
+    // has no page; tests make it small to fill it, or 0 for no atlas.
+    void setAtlasPageLimit(int size) { pageLimit_ = size; }
+    const GlAtlas& atlas() const { return atlas_; }
+    // Whether `texture`'s copy lies on an atlas page.
+    bool inAtlas(const Texture* texture) const;
+
     std::size_t size() const { return entries_.size(); }
     // Uploads of pixels to GL since the store was made.
     std::size_t uploads() const { return uploads_; }
+    // Times the atlas was packed anew to gather the room given back.
+    std::size_t repacks() const { return repacks_; }
 
 private:
     struct Entry {
         Texture* source = nullptr;  // retained
-        GLuint name = 0;
+        GLuint name = 0;            // its own GL texture, if it is not in the atlas
+        GlAtlas::Slot slot;
         uint64_t revision = 0;
         uint64_t lastUsedFrame = 0;
         int width = 0, height = 0;
         bool opaque = false;
         bool refused = false;  // this revision could not be uploaded (said once)
-        bool smooth = true;    // the copy's filter: linear, or the nearest texel
+        bool target = false;   // drawn into as a render target: never in the atlas
+        bool smooth = true;    // its own texture's filter: linear, or the nearest texel
     };
     Entry& entryFor(const Texture* texture, uint64_t frame);
     void upload(Entry& entry);
+    bool uploadToAtlas(Entry& entry, const uint8_t* pixels);
     GLuint allocate(Entry& entry, int width, int height, const void* pixels);
+    // Deletes the entry's own GL texture, gives back its atlas slot, or both.
+    void dropOwn(Entry& entry);
+    void leaveAtlas(Entry& entry);
     void drop(Entry& entry);
+    // Uploads every entry (or those the atlas takes) again, the tallest
+    // first so that they fill the shelves closely.
+    void uploadAllAnew(bool atlasOnly);
+    // Packs every image the atlas takes into fresh shelves.
+    void repack();
     int maxSize();
 
     GlStateCache& state_;
+    GlAtlas atlas_;
     std::unordered_map<uint64_t, Entry> entries_;
     std::size_t uploads_ = 0;
+    std::size_t repacks_ = 0;
     int maxSize_ = 0;
     uint64_t maxSizeGeneration_ = 0;
+    int pageLimit_ = GlAtlas::PAGE_LIMIT;
 };
 
 }  // namespace engine

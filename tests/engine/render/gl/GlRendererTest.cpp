@@ -4,101 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/base/ReleasePool.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "host/desktop/EglOffscreenContext.h"
+#include "tests/engine/render/gl/GlTestFixture.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int W = 64, H = 32;
-constexpr Color4B RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, WHITE{255, 255, 255, 255},
-    CLEAR{0, 0, 0, 255};
-
-// A texture `w` x `h` whose pixels run through `colours` row by row, top row first.
-Texture* makeTexture(int w, int h, const std::vector<Color4B>& colours) {
-    Image image(w, h);
-    for (int i = 0; i < w * h; ++i) image.set(i % w, i / w, colours[size_t(i) % colours.size()]);
-    return Texture::createWithImage("test", std::move(image));
-}
-
-// The quad covering the design rectangle (x, y, w, h) with the whole image.
-DrawQuad quadAt(const Texture* t, float x, float y, float w, float h, Color4B colour = WHITE) {
-    DrawQuad q;
-    q.texture = t;
-    q.corners[0] = {x, y}, q.corners[1] = {x + w, y};
-    q.corners[2] = {x + w, y + h}, q.corners[3] = {x, y + h};
-    q.uv[0] = {0, 1}, q.uv[1] = {1, 1}, q.uv[2] = {1, 0}, q.uv[3] = {0, 0};
-    q.color = colour;
-    return q;
-}
-
-class GlRendererTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        context = EglOffscreenContext::create(W, H, why);
-        ASSERT_TRUE(context) << why;
-        renderer = std::make_unique<GlRenderer>(Size(W, H));
-        ASSERT_TRUE(renderer->valid());
-        red = makeTexture(2, 2, {RED});
-        blue = makeTexture(2, 2, {BLUE});
-    }
-    void TearDown() override {
-        if (renderer) {
-            EXPECT_EQ(renderer->erroredFrames(), 0u);
-        }
-        if (HasFailure() && context) {
-            // Which driver drew it is the first thing to know of a failure.
-            auto text = [](GLenum what) {
-                const GLubyte* s = glGetString(what);
-                return s ? reinterpret_cast<const char*>(s) : "?";
-            };
-            std::printf("drawn by %s, %s\n", text(GL_RENDERER), text(GL_VERSION));
-        }
-        renderer.reset();
-        context.reset();
-        ReleasePool::current().drain();
-    }
-    void draw(const DrawList& list) { renderer->draw(list, Size(W, H), CLEAR); }
-    // The drawn pixel at design point (x, y), y up.
-    Color4B at(int x, int y) {
-        Image frame;
-        EXPECT_TRUE(renderer->readPixels(frame));
-        return frame.empty() ? Color4B{} : frame.at(x, H - 1 - y);
-    }
-
-    std::unique_ptr<EglOffscreenContext> context;
-    std::unique_ptr<GlRenderer> renderer;
-    Texture* red = nullptr;
-    Texture* blue = nullptr;
-};
-
-::testing::AssertionResult near(Color4B a, Color4B b) {
-    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    if (d(a.r, b.r) <= 3 && d(a.g, b.g) <= 3 && d(a.b, b.b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "drawn " << int(a.r) << "," << int(a.g) << "," << int(a.b) << ", wanted " << int(b.r)
-           << "," << int(b.g) << "," << int(b.b);
-}
+using GlRendererTest = gltest::GlFixture;
+using namespace gltest;
 
 TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
     const Color4B HALF{255, 255, 255, 128};
     struct Case {
         const char* name;
         std::vector<DrawQuad> quads;
-        size_t calls;
+        size_t ownTextures, atlas;  // calls when each image has its own texture, and in the atlas
     };
     // `b` and `solid` overlap `r`; `apart` overlaps neither.
     const DrawQuad r = quadAt(red, 0, 0, 8, 8), b = quadAt(blue, 4, 0, 8, 8),
@@ -107,21 +34,26 @@ TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
                    gone = quadAt(red, 0, 0, 8, 8, Color4B{255, 255, 255, 0}),
                    away = quadAt(red, 200, 0, 8, 8);
     const Case CASES[] = {
-        {"one texture", {r, r, r, r, r}, 1},
-        {"two overlapping textures in turn", {r, b, r, b}, 4},
-        {"two textures in runs", {r, r, b, b}, 2},
-        {"a quad joins its texture's run past one it does not overlap", {r, apart, r, apart}, 2},
-        {"a translucent quad changes the blend", {r, faded, r}, 3},
-        {"solid quads", {solid, solid, solid}, 1},
-        {"solid between textured", {r, solid, r}, 3},
-        {"invisible and off-screen quads", {gone, away}, 0},
-        {"nothing", {}, 0},
+        {"one texture", {r, r, r, r, r}, 1, 1},
+        {"two overlapping textures in turn", {r, b, r, b}, 4, 1},
+        {"two textures in runs", {r, r, b, b}, 2, 1},
+        {"a quad joins its texture's run past one it does not overlap", {r, apart, r, apart}, 2, 1},
+        {"a translucent quad changes the blend", {r, faded, r}, 3, 3},
+        {"solid quads", {solid, solid, solid}, 1, 1},
+        {"solid between textured", {r, solid, r}, 3, 3},
+        {"invisible and off-screen quads", {gone, away}, 0, 0},
+        {"nothing", {}, 0, 0},
     };
-    for (const Case& c : CASES) {
-        DrawList list;
-        for (const DrawQuad& q : c.quads) list.add(q);
-        draw(list);
-        EXPECT_EQ(renderer->lastDrawCalls(), c.calls) << c.name;
+    for (const bool atlas : {false, true}) {
+        remake(atlas ? GlAtlas::PAGE_LIMIT : 0);
+        for (const Case& c : CASES) {
+            DrawList list;
+            for (const DrawQuad& q : c.quads) list.add(q);
+            draw(list);
+            EXPECT_EQ(renderer->lastDrawCalls(), atlas ? c.atlas : c.ownTextures)
+                << c.name << (atlas ? ", in the atlas" : ", own textures");
+        }
+        EXPECT_EQ(renderer->textures().inAtlas(red), atlas);
     }
 }
 
@@ -172,18 +104,22 @@ TEST_F(GlRendererTest, QuadsShowTheirImageMirroredTurnedTintedAndBlended) {
 
 TEST_F(GlRendererTest, QuadsThatOverlapKeepTheirOrder) {
     // Red, blue over its right half, red again over blue's right half; a
-    // separate blue square that the last red may be drawn before.
-    DrawList list;
-    list.add(quadAt(red, 0, 0, 16, 16));
-    list.add(quadAt(blue, 8, 0, 16, 16));
-    list.add(quadAt(blue, 40, 0, 8, 8));
-    list.add(quadAt(red, 16, 0, 16, 16));
-    draw(list);
-    EXPECT_TRUE(near(at(4, 4), RED));
-    EXPECT_TRUE(near(at(12, 4), BLUE));
-    EXPECT_TRUE(near(at(20, 4), RED)) << "the last red is drawn over blue";
-    EXPECT_TRUE(near(at(44, 4), BLUE));
-    EXPECT_EQ(renderer->lastDrawCalls(), 3u);
+    // separate blue square that the last red may be drawn before. On one
+    // atlas page all four go out in one call, in their order.
+    for (const bool atlas : {false, true}) {
+        remake(atlas ? GlAtlas::PAGE_LIMIT : 0);
+        DrawList list;
+        list.add(quadAt(red, 0, 0, 16, 16));
+        list.add(quadAt(blue, 8, 0, 16, 16));
+        list.add(quadAt(blue, 40, 0, 8, 8));
+        list.add(quadAt(red, 16, 0, 16, 16));
+        draw(list);
+        EXPECT_TRUE(near(at(4, 4), RED));
+        EXPECT_TRUE(near(at(12, 4), BLUE));
+        EXPECT_TRUE(near(at(20, 4), RED)) << "the last red is drawn over blue";
+        EXPECT_TRUE(near(at(44, 4), BLUE));
+        EXPECT_EQ(renderer->lastDrawCalls(), atlas ? 1u : 3u);
+    }
 }
 
 TEST_F(GlRendererTest, AClippedQuadIsCutByTheScissorAndTheNextOneIsNot) {
