@@ -158,6 +158,7 @@ TEST_F(GlRendererTest, ARenderTargetHoldsWhatWasDrawnBottomRowFirst) {
     screen.add(q);
     draw(screen);
     EXPECT_EQ(renderer->textures().uploads(), uploads);
+    EXPECT_FALSE(renderer->textures().inAtlas(target));
     EXPECT_TRUE(near(at(4, 2), RED));
     EXPECT_TRUE(near(at(4, 12), CLEAR));
 }
@@ -183,6 +184,10 @@ TEST_F(GlRendererTest, AfterAContextLossTheSameFrameIsDrawnAgain) {
     renderer->stateCache().restoreDefaults();
     EXPECT_EQ(renderer->shaders().loads(), 2u);
     EXPECT_EQ(renderer->textures().uploads(), 4u);
+    // The atlas page that held both is made again from their pixels.
+    EXPECT_EQ(renderer->textures().atlas().pages(), 1u);
+    EXPECT_TRUE(renderer->textures().inAtlas(red));
+    EXPECT_TRUE(renderer->textures().inAtlas(blue));
 
     draw(list);
     ASSERT_TRUE(renderer->readPixels(after));
