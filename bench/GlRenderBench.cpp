@@ -90,6 +90,7 @@ public:
     std::size_t softwareCalls() const { return software_.lastGeometryCalls(); }
     std::size_t glCalls() const { return gl_->lastDrawCalls(); }
     std::size_t glTargetCalls() const { return gl_->lastTargetCalls(); }
+    std::size_t atlasPages() const { return gl_->textures().atlas().pages(); }
     void counters(benchmark::State& state) {
         state.counters["quads"] = double(list_.size());
         state.counters["gl_calls"] = double(gl_->lastDrawCalls());
@@ -144,16 +145,19 @@ void BM_GlBattleFrame(benchmark::State& state) {
     GlBattle battle(true);
     if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
     std::vector<double> times, calls, targetCalls;
+    std::size_t pages = 0;
     for (auto _ : state) {
         times.push_back(timed([&] { battle.frame(); }));
         calls.push_back(double(battle.glCalls()));
         targetCalls.push_back(double(battle.glTargetCalls()));
+        pages = std::max(pages, battle.atlasPages());
     }
     report(state, times, "");
     state.counters["gl_calls_median"] = percentile(calls, 0.5);
     state.counters["gl_calls_max"] = percentile(calls, 1.0);
     // Once a second the leaderboard's canvas is drawn again, one call per label.
     state.counters["target_calls_max"] = percentile(targetCalls, 1.0);
+    state.counters["atlas_pages_max"] = double(pages);
 }
 BENCHMARK(BM_GlBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 

@@ -23,7 +23,7 @@ void GlAtlas::setPageSize(int size) {
 }
 
 bool GlAtlas::accepts(int width, int height) const {
-    const int most = pageSize_ / 4;
+    const int most = pageSize_ / 2;
     return width > 0 && height > 0 && width + 2 * BORDER <= most && height + 2 * BORDER <= most;
 }
 

@@ -45,8 +45,10 @@ public:
     // 0 turns the atlas off.
     void setPageSize(int size);
     int pageSize() const { return pageSize_; }
-    // Whether an image of `width` x `height` belongs in the atlas: no side
-    // longer than a quarter of a page, so that shelves stay well filled.
+    // Whether an image of `width` x `height` belongs in the atlas: no side,
+    // border included, longer than half a page. That takes a battle's
+    // backgrounds too (520 texels a side), which then join the ground's run;
+    // a page still has room beside and below the largest.
     bool accepts(int width, int height) const;
 
     // A slot for an image of `width` x `height`, on a new page if the others

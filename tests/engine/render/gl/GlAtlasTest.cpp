@@ -154,10 +154,10 @@ TEST_F(GlAtlasTest, ANewRevisionIsDrawnAndTheRoomOfTheOldOneGivenBack) {
 }
 
 TEST_F(GlAtlasTest, WhereATextureGoes) {
-    // Sides up to a quarter of a page, border included, go to the atlas;
+    // Sides up to half a page, border included, go to the atlas;
     // render targets keep a texture of their own.
     remake(SMALL_PAGE);
-    const int most = SMALL_PAGE / 4 - 2 * GlAtlas::BORDER;
+    const int most = SMALL_PAGE / 2 - 2 * GlAtlas::BORDER;
     Texture* target = makeTexture(4, 4, {BLUE});
     DrawList fill;
     fill.add(quadAt(nullptr, 0, 0, 4, 4, RED));
