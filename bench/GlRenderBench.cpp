@@ -14,7 +14,8 @@
 //                          framebuffer objects, drawing)
 //
 // Counters: median and p99 milliseconds; quads in the list and GL draw calls
-// per frame (target < 40), those into render targets included.
+// per frame (target < 40), those into render targets included; the most
+// atlas pages the texture store held over the frames.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 

@@ -130,9 +130,9 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         const bool opaque = quad.color.a == 255 && (!quad.texture || use.opaque);
         DrawQuad drawn = quad;
         // Texels drawn 1:1 sample alike either way, and the nearest texel costs
-        // a software rasteriser a fraction of a filtered one: a run is
-        // filtered only when one of its quads is scaled or turned (a change of
-        // filter alone does not split a run).
+        // a software rasteriser a fraction of a filtered one: quads drawn 1:1
+        // and quads scaled or turned go in runs of their own. (Joined, one
+        // filtered run would filter every 1:1 quad of a whole atlas page.)
         const bool smooth = quad.texture && !snapToTexels(drawn, sx, sy);
         Run key;
         key.texture = use.name;
@@ -156,14 +156,14 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
     }
-    // The quad joins the latest run of its texture and blend when it overlaps
+    // The quad joins the latest run of its texture, blend and filter when it overlaps
     // none of the runs drawn after that one: quads that do not overlap may be
     // drawn in either order, and the picture stays the same.
     Run* into = nullptr;
     for (std::size_t back = 0; back < RUN_LOOK_BACK && back < runCount_; ++back) {
         Run& r = runs_[runCount_ - 1 - back];
         if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid &&
-            r.clip == key.clip) {
+            r.clip == key.clip && r.smooth == smooth) {
             into = &r;
             break;
         }
@@ -178,11 +178,10 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
         into->solid = key.solid;
         into->clip = key.clip;
         into->clipRect = key.clipRect;
-        into->smooth = false;
+        into->smooth = smooth;
         into->vertices.clear();
         into->minX = minX, into->maxX = maxX, into->minY = minY, into->maxY = maxY;
     }
-    into->smooth = into->smooth || smooth;
     into->minX = std::min(into->minX, minX), into->maxX = std::max(into->maxX, maxX);
     into->minY = std::min(into->minY, minY), into->maxY = std::max(into->maxY, maxY);
     // The image's own texture coordinates, mapped to where it lies in the

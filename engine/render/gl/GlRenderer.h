@@ -20,10 +20,11 @@ struct Image;
 
 // Draws the draw list with OpenGL ES 2.0 into the framebuffer of the context
 // current on the calling thread (the screen is framebuffer 0). Consecutive
-// quads of one GL texture and one blend mode go out in one draw call (small
+// quads of one GL texture, blend mode and filter (the nearest texel for quads
+// drawn 1:1, linear for scaled or turned ones) go out in one draw call (small
 // images share atlas pages, so quads of different images do too), and so do
-// quads of one texture and blend separated only by quads they do not overlap
-// (a button's face and the next button's face around the first one's icon);
+// such quads separated only by quads they do not overlap (a button's face and
+// the next button's face around the first one's icon);
 // quads a scroll view could not cut itself are clipped with the scissor; render
 // targets are drawn through a framebuffer object and read back into their
 // texture, so that every texture can be uploaded again from its pixels after
@@ -85,7 +86,7 @@ private:
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         std::vector<GlVertex> vertices;
     };
-    // How many runs back a quad may look for one of its texture and blend.
+    // How many runs back a quad may look for one of its texture, blend and filter.
     static constexpr std::size_t RUN_LOOK_BACK = 16;
     void place(const Run& key, const DrawQuad& quad, bool smooth, const GlTextureStore::Use& use);
     void submit(const Run& run);

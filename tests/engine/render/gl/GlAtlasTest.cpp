@@ -259,4 +259,44 @@ TEST_F(GlAtlasTest, AnAtlasWhoseRoomIsScatteredIsPackedAnew) {
     EXPECT_TRUE(near(at(47, 17), GREEN));
 }
 
+TEST_F(GlAtlasTest, AfterAContextLossThePagesAreMadeAgainFromThePixels) {
+    // Images over two pages, one of them relabelled after the last frame
+    // before the loss: the frame after it is the one a renderer without an
+    // atlas draws.
+    const size_t perPage = (SMALL_PAGE / (IMAGE_W + 2)) * (SMALL_PAGE / (IMAGE_H + 2));
+    std::vector<Texture*> images;
+    DrawList list;
+    for (size_t i = 0; i < perPage + 4; ++i) {
+        images.push_back(patterned(IMAGE_W, IMAGE_H));
+        list.add(quadAt(images.back(), float(i % 8) * 8, float(i / 8) * 8, 7, 6));
+    }
+    remake(SMALL_PAGE);
+    draw(list);
+    EXPECT_EQ(renderer->textures().atlas().pages(), 2u);
+    Image relabelled(IMAGE_W, IMAGE_H);
+    relabelled.fill(GREEN);
+    images[3]->replaceImage(std::move(relabelled));
+
+    context.reset();  // every GL name the renderer held is gone
+    std::string why;
+    context = EglOffscreenContext::create(W, H, why);
+    ASSERT_TRUE(context) << why;
+    const size_t uploads = renderer->textures().uploads();
+    renderer->stateCache().invalidate();
+    ASSERT_TRUE(renderer->shaders().load());
+    renderer->primitives().init(renderer->stateCache());
+    renderer->textures().reloadAll();
+    renderer->stateCache().restoreDefaults();
+    EXPECT_EQ(renderer->textures().uploads(), uploads + images.size()) << "each image once";
+    EXPECT_EQ(renderer->textures().atlas().pages(), 2u);
+    for (Texture* t : images) EXPECT_TRUE(renderer->textures().inAtlas(t));
+    draw(list);
+    EXPECT_EQ(renderer->textures().uploads(), uploads + images.size()) << "nothing more to upload";
+    const Image after = frame();
+
+    remake(0);
+    draw(list);
+    EXPECT_EQ(largestDifference(after, frame()), 0);
+}
+
 }  // namespace

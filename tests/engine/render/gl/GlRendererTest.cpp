@@ -33,6 +33,8 @@ TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
                    faded = quadAt(red, 0, 0, 8, 8, HALF),
                    gone = quadAt(red, 0, 0, 8, 8, Color4B{255, 255, 255, 0}),
                    away = quadAt(red, 200, 0, 8, 8);
+    // Drawn 1:1 (by the nearest texel), where `r` is enlarged (filtered).
+    const DrawQuad exact = quadAt(red, 30, 10, 2, 2), exactOver = quadAt(red, 2, 2, 2, 2);
     const Case CASES[] = {
         {"one texture", {r, r, r, r, r}, 1, 1},
         {"two overlapping textures in turn", {r, b, r, b}, 4, 1},
@@ -41,6 +43,8 @@ TEST_F(GlRendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
         {"a translucent quad changes the blend", {r, faded, r}, 3, 3},
         {"solid quads", {solid, solid, solid}, 1, 1},
         {"solid between textured", {r, solid, r}, 3, 3},
+        {"a filter of its own for a quad drawn 1:1", {r, exact, r, exact}, 2, 2},
+        {"a 1:1 quad over an enlarged one", {r, exactOver, r}, 3, 3},
         {"invisible and off-screen quads", {gone, away}, 0, 0},
         {"nothing", {}, 0, 0},
     };
