@@ -199,9 +199,16 @@ bool GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {
     if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[3].x || c[1].x != c[2].x) return false;
     if (q.uv[0].y != q.uv[1].y || q.uv[0].x != q.uv[3].x) return false;
     float x0 = c[0].x, x1 = c[1].x, y0 = c[0].y, y1 = c[3].y;
-    if (x1 <= x0 || y1 <= y0) return false;
+    if (x1 == x0 || y1 == y0) return false;
+    // Mirrored by a negative scale (a render target's upside-down rows): the
+    // span is snapped alike, its ends kept in their order.
+    const bool flipX = x1 < x0, flipY = y1 < y0;
+    if (flipX) std::swap(x0, x1);
+    if (flipY) std::swap(y0, y1);
     const bool acrossWhole = snapAxis(x0, x1, q.uv[0].x, q.uv[1].x, q.texture->pixelsWide(), sx);
     const bool upWhole = snapAxis(y0, y1, q.uv[0].y, q.uv[3].y, q.texture->pixelsHigh(), sy);
+    if (flipX) std::swap(x0, x1);
+    if (flipY) std::swap(y0, y1);
     q.corners[0] = {x0, y0}, q.corners[1] = {x1, y0};
     q.corners[2] = {x1, y1}, q.corners[3] = {x0, y1};
     return acrossWhole && upWhole;

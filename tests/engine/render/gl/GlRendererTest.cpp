@@ -106,6 +106,43 @@ TEST_F(GlRendererTest, QuadsShowTheirImageMirroredTurnedTintedAndBlended) {
     }
 }
 
+TEST_F(GlRendererTest, AQuadShowingItsImageOneToOneShowsEveryTexelWhole) {
+    // Columns red, blue, red, blue, drawn 4 x 2 off the pixel grid: moved
+    // onto it and drawn by the nearest texel, mirrored (a render target is
+    // drawn upside down) or not, no pixel mixes two texels.
+    Texture* stripes = makeTexture(4, 2, {RED, BLUE});
+    auto flipped = [](DrawQuad q, bool across) {
+        for (Vec2& c : q.corners)
+            (across ? c.x : c.y) = (across ? 20.8f : 10.6f) - (across ? c.x : c.y);
+        return q;
+    };
+    const DrawQuad upright = quadAt(stripes, 8.4f, 4.3f, 4, 2);
+    const struct {
+        const char* name;
+        DrawQuad quad;
+    } CASES[] = {
+        {"upright", upright},
+        {"upside down", flipped(upright, false)},
+        {"mirrored", flipped(upright, true)},
+    };
+    for (const auto& c : CASES) {
+        DrawList list;
+        list.add(c.quad);
+        draw(list);
+        const Image shown = frame();
+        int reds = 0, blues = 0, others = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Color4B p = shown.at(x, y);
+                reds += p == RED, blues += p == BLUE,
+                    others += !(p == RED || p == BLUE || p == CLEAR);
+            }
+        EXPECT_EQ(reds, 4) << c.name;
+        EXPECT_EQ(blues, 4) << c.name;
+        EXPECT_EQ(others, 0) << c.name;
+    }
+}
+
 TEST_F(GlRendererTest, QuadsThatOverlapKeepTheirOrder) {
     // Red, blue over its right half, red again over blue's right half; a
     // separate blue square that the last red may be drawn before. On one
