@@ -15,7 +15,8 @@
 //
 // Counters: median and p99 milliseconds; quads in the list and GL draw calls
 // per frame (target < 40), those into render targets included; the most
-// atlas pages the texture store held over the frames.
+// atlas pages the texture store held over the frames, the times it packed
+// them anew, and the textures it uploaded.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,8 @@ public:
     std::size_t glCalls() const { return gl_->lastDrawCalls(); }
     std::size_t glTargetCalls() const { return gl_->lastTargetCalls(); }
     std::size_t atlasPages() const { return gl_->textures().atlas().pages(); }
+    std::size_t atlasRepacks() const { return gl_->textures().repacks(); }
+    std::size_t uploads() const { return gl_->textures().uploads(); }
     void counters(benchmark::State& state) {
         state.counters["quads"] = double(list_.size());
         state.counters["gl_calls"] = double(gl_->lastDrawCalls());
@@ -147,6 +150,7 @@ void BM_GlBattleFrame(benchmark::State& state) {
     if (!battle.error().empty()) return state.SkipWithError(battle.error().c_str());
     std::vector<double> times, calls, targetCalls;
     std::size_t pages = 0;
+    const std::size_t repacks = battle.atlasRepacks(), uploads = battle.uploads();
     for (auto _ : state) {
         times.push_back(timed([&] { battle.frame(); }));
         calls.push_back(double(battle.glCalls()));
@@ -159,6 +163,8 @@ void BM_GlBattleFrame(benchmark::State& state) {
     // Once a second the leaderboard's canvas is drawn again, one call per label.
     state.counters["target_calls_max"] = percentile(targetCalls, 1.0);
     state.counters["atlas_pages_max"] = double(pages);
+    state.counters["atlas_repacks"] = double(battle.atlasRepacks() - repacks);
+    state.counters["uploads"] = double(battle.uploads() - uploads);
 }
 BENCHMARK(BM_GlBattleFrame)->Unit(benchmark::kMillisecond)->Iterations(MEASURED_FRAMES);
 
