@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/gl/GlBgra.h"
 #include "engine/render/gl/GlStateCache.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ constexpr int MIN_SPLIT = 8;
 
 void GlAtlas::setPageSize(int size) {
     if (pages_.empty()) pageSize_ = std::max(size, 0);
+}
+
+void GlAtlas::setFormat(GLenum format) {
+    if (pages_.empty()) format_ = format;
 }
 
 bool GlAtlas::accepts(int width, int height) const {
@@ -85,8 +90,8 @@ void GlAtlas::addPage() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageSize_, pageSize_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format_), pageSize_, pageSize_, 0, format_,
+                 GL_UNSIGNED_BYTE, nullptr);
     pages_.push_back(std::move(page));
 }
 
@@ -129,8 +134,9 @@ void GlAtlas::write(const Slot& slot, int width, int height, const uint8_t* rgba
         }
         std::memcpy(dst + std::size_t(BORDER) * 4, src, rowBytes);
     }
+    if (format_ != GL_RGBA) rgbaToBgra(framed_.data(), std::size_t(w) * h, framed_.data());
     state_.bindTexture(pageName(slot.page));
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, w, h, format_, GL_UNSIGNED_BYTE,
                     framed_.data());
 }
 

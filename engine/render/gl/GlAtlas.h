@@ -45,6 +45,9 @@ public:
     // 0 turns the atlas off.
     void setPageSize(int size);
     int pageSize() const { return pageSize_; }
+    // The pages' texel order, GL_RGBA or BGRA_EXT_FORMAT (images are written
+    // from RGBA either way); taken when no page exists.
+    void setFormat(GLenum format);
     // Whether an image of `width` x `height` belongs in the atlas: no side,
     // border included, longer than half a page. That takes a battle's
     // backgrounds too (520 texels a side), which then join the ground's run;
@@ -101,6 +104,7 @@ private:
     std::vector<Page> pages_;
     std::vector<uint8_t> framed_;  // an image with its border, as written
     int pageSize_ = PAGE_LIMIT;
+    GLenum format_ = GL_RGBA;
     bool refused_ = false;  // an image found no room on the pages it had
 };
 

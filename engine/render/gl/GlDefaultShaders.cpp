@@ -17,6 +17,21 @@ void main() {
 }
 )";
 
+// Full precision where the GPU has it, the sampler included (GLSL ES makes
+// samplers lowp unless told): a software rasteriser then keeps the shader on
+// its fast 8-bit path instead of converting every fragment between precisions.
+#define FRAGMENT_PRECISION                \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
+    "precision highp float;\n"            \
+    "#define SAMPLER highp sampler2D\n"   \
+    "#else\n"                             \
+    "precision mediump float;\n"          \
+    "#define SAMPLER sampler2D\n"         \
+    "#endif\n"
+
+// Kept in the default precisions, which keep Mesa's llvmpipe (22.3) off that
+// fast path here: there, the product of texture and vertex colour comes out
+// wrong in whole 64 x 64 blocks of the screen.
 const char* const TEXTURED_FRAGMENT = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -27,10 +42,17 @@ void main() {
 }
 )";
 
-const char* const SOLID_FRAGMENT = R"(
-precision mediump float;
+// The texture as it is: for quads in plain white, which most are.
+const char* const PLAIN_FRAGMENT = FRAGMENT_PRECISION R"(
+uniform SAMPLER u_texture;
 varying vec2 v_texCoord;
-varying lowp vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+const char* const SOLID_FRAGMENT = FRAGMENT_PRECISION R"(
+varying vec4 v_color;
 void main() {
     gl_FragColor = v_color;
 }
@@ -42,6 +64,7 @@ struct Source {
 };
 const Source SOURCES[GlDefaultShaders::KINDS] = {
     {"textured", TEXTURED_FRAGMENT},
+    {"plain", PLAIN_FRAGMENT},
     {"solid", SOLID_FRAGMENT},
 };
 }  // namespace
@@ -56,7 +79,7 @@ bool GlDefaultShaders::load() {
             continue;
         }
         scale_[k] = p.uniform("u_scale");
-        if (k == TEXTURED) {
+        if (k != SOLID) {
             glUseProgram(p.id());
             glUniform1i(p.uniform("u_texture"), 0);
         }

@@ -9,11 +9,12 @@
 namespace engine {
 
 // The renderer's programs: textured quads modulated by their vertex colour,
-// and solid quads in their vertex colour. Both map design coordinates (y up,
+// textured quads shown as they are (white, fully opaque colour), and solid
+// quads in their vertex colour. Both map design coordinates (y up,
 // origin bottom-left) to clip space with one uniform scale.
 class GlDefaultShaders {
 public:
-    enum Kind { TEXTURED, SOLID, KINDS };
+    enum Kind { TEXTURED, PLAIN, SOLID, KINDS };
 
     // Builds every program in the current context (again, after a loss);
     // false when one of them failed, which has been logged.
@@ -29,7 +30,7 @@ public:
 
 private:
     GlShaderProgram programs_[KINDS];
-    GLint scale_[KINDS] = {-1, -1};
+    GLint scale_[KINDS] = {-1, -1, -1};
     bool valid_ = false;
     std::size_t loads_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/render/gl/GlShaderProgram.h"
 #include "engine/render/gl/GlStateCache.h"
@@ -11,6 +12,9 @@ namespace engine {
 void GlPrimitives::init(GlStateCache& state) {
     ++inits_;
     vertices_.clear();
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    quadsPerCall_ =
+        renderer && std::strstr(renderer, "llvmpipe") ? LLVMPIPE_QUADS_PER_CALL : MAX_QUADS;
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<GLushort> indices;
@@ -40,8 +44,8 @@ void GlPrimitives::flush(GlStateCache& state, const GlShaderProgram& program) {
     if (vertices_.empty()) return;
     if (program.valid() && ready()) {
         const std::size_t quads = vertices_.size() / 4;
-        for (std::size_t first = 0; first < quads; first += MAX_QUADS)
-            submit(state, first, std::min(MAX_QUADS, quads - first));
+        for (std::size_t first = 0; first < quads; first += quadsPerCall_)
+            submit(state, first, std::min(quadsPerCall_, quads - first));
     }
     vertices_.clear();
 }

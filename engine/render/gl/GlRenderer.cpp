@@ -106,9 +106,6 @@ void GlRenderer::checkFrameErrors() {
 void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int height,
                           Color4B clear) {
     state_.setViewport(0, 0, width, height);
-    state_.disableScissor();
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     const float dw = designSize.width > 0 ? designSize.width : float(width);
     const float dh = designSize.height > 0 ? designSize.height : float(height);
     for (int k = 0; k < GlDefaultShaders::KINDS; ++k) {
@@ -139,12 +136,17 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         key.textureId = quad.texture ? quad.texture->id() : 0;
         key.blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
         key.solid = !quad.texture;
+        key.plain = quad.texture && quad.color == Color4B{255, 255, 255, 255};
         key.clip = quad.clip;
         if (quad.clip) key.clipRect = list.clipRect(quad.clip);
         place(key, drawn, smooth, use);
     }
     scaleX_ = sx;
     scaleY_ = sy;
+    warmUp();
+    state_.disableScissor();
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     for (std::size_t i = 0; i < runCount_; ++i) submit(runs_[i]);
     state_.disableScissor();
 }
@@ -163,7 +165,7 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
     for (std::size_t back = 0; back < RUN_LOOK_BACK && back < runCount_; ++back) {
         Run& r = runs_[runCount_ - 1 - back];
         if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid &&
-            r.clip == key.clip && r.smooth == smooth) {
+            r.plain == key.plain && r.clip == key.clip && r.smooth == smooth) {
             into = &r;
             break;
         }
@@ -176,6 +178,7 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
         into->textureId = key.textureId;
         into->blend = key.blend;
         into->solid = key.solid;
+        into->plain = key.plain;
         into->clip = key.clip;
         into->clipRect = key.clipRect;
         into->smooth = smooth;
@@ -214,8 +217,28 @@ bool GlRenderer::snapToTexels(DrawQuad& q, float sx, float sy) {
     return acrossWhole && upWhole;
 }
 
+GlDefaultShaders::Kind GlRenderer::kindOf(const Run& run) {
+    return run.solid   ? GlDefaultShaders::SOLID
+           : run.plain ? GlDefaultShaders::PLAIN
+                       : GlDefaultShaders::TEXTURED;
+}
+
+void GlRenderer::warmUp() {
+    if (warmGeneration_ != state_.generation()) {
+        warmGeneration_ = state_.generation();
+        for (bool& w : warmed_) w = false;
+    }
+    const std::size_t calls = primitives_.calls();
+    for (std::size_t i = 0; i < runCount_; ++i) {
+        bool& warmed = warmed_[kindOf(runs_[i])];
+        if (!warmed) submit(runs_[i]);
+        warmed = true;
+    }
+    primitives_.forgetCalls(primitives_.calls() - calls);
+}
+
 void GlRenderer::submit(const Run& run) {
-    const auto kind = run.solid ? GlDefaultShaders::SOLID : GlDefaultShaders::TEXTURED;
+    const auto kind = kindOf(run);
     state_.useProgram(shaders_.program(kind).id());
     if (!run.solid) textures_.bindFiltered(run.textureId, run.texture, run.smooth);
     state_.setBlend(run.blend);
@@ -236,11 +259,18 @@ void GlRenderer::submit(const Run& run) {
 bool GlRenderer::renderToTexture(const DrawList& list, Size size, Texture* target) {
     if (!valid() || !target || target->empty()) return false;
     const int w = target->pixelsWide(), h = target->pixelsHigh();
-    const GLuint colour = textures_.drawTarget(target, frame_);
     const GLuint previous = state_.boundFramebuffer();
     state_.bindFramebuffer(framebuffer());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           textures_.drawTarget(target, frame_), 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    // Drawing into BGRA is not promised with the format: where it fails,
+    // targets fall back to RGBA, which every GLES 2.0 framebuffer takes.
+    if (status != GL_FRAMEBUFFER_COMPLETE && textures_.refuseBgraTargets()) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               textures_.drawTarget(target, frame_), 0);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         if (!targetReported_)
             log("gl: cannot draw into a %dx%d render target: framebuffer status 0x%x", w, h,

@@ -80,6 +80,7 @@ private:
         uint64_t textureId = 0;
         GlBlend blend = GlBlend::ALPHA;
         bool solid = false;
+        bool plain = false;   // textured in white at full opacity: the texture as it is
         bool smooth = false;  // filtered linearly (scaled, turned) or the nearest texel (1:1)
         uint16_t clip = 0;    // the list's clip number, drawn with clipRect as the scissor
         Rect clipRect;
@@ -88,6 +89,13 @@ private:
     };
     // How many runs back a quad may look for one of its texture, blend and filter.
     static constexpr std::size_t RUN_LOOK_BACK = 16;
+    static GlDefaultShaders::Kind kindOf(const Run& run);
+    // Mesa's llvmpipe draws a program's first draw call by its general path
+    // and the later ones by its fast one, whose pixels may differ by a level:
+    // before the first frame of a context is cleared, each program drawing
+    // in it draws its first run once, so that every frame of the context
+    // shows the same pixels (and the first after a context loss those before it).
+    void warmUp();
     void place(const Run& key, const DrawQuad& quad, bool smooth, const GlTextureStore::Use& use);
     void submit(const Run& run);
     void checkFrameErrors();
@@ -103,6 +111,8 @@ private:
     // The runs of the list being drawn; their storage is kept from frame to frame.
     std::vector<Run> runs_;
     std::size_t runCount_ = 0;
+    uint64_t warmGeneration_ = 0;
+    bool warmed_[GlDefaultShaders::KINDS] = {};
     float scaleX_ = 1, scaleY_ = 1;  // pixels a design unit, of the list being drawn
     uint64_t frame_ = 0;
     std::size_t lastCalls_ = 0;

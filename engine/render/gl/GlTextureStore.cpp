@@ -1,10 +1,12 @@
 #include "engine/render/gl/GlTextureStore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlBgra.h"
 #include "engine/render/gl/GlStateCache.h"
 
 namespace engine {
@@ -15,6 +17,17 @@ bool allOpaque(const uint8_t* rgba, int width, int height) {
     for (size_t i = 3; i < bytes; i += 4)
         if (rgba[i] != 255) return false;
     return true;
+}
+bool hasExtension(const char* name) {
+    const auto* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(all, name); at; at = std::strstr(at + length, name)) {
+        const bool starts = at == all || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -34,17 +47,35 @@ GlTextureStore::Entry& GlTextureStore::entryFor(const Texture* texture, uint64_t
     return e;
 }
 
+void GlTextureStore::checkContext() {
+    if (contextGeneration_ == state_.generation()) return;
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    maxSize_ = size;
+    bgra_ = bgraAllowed_ && hasExtension("GL_EXT_texture_format_BGRA8888");
+    bgraTargets_ = bgra_;
+    contextGeneration_ = state_.generation();
+}
+
 int GlTextureStore::maxSize() {
-    if (maxSizeGeneration_ != state_.generation()) {
-        GLint size = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        maxSize_ = size;
-        maxSizeGeneration_ = state_.generation();
-    }
+    checkContext();
     return maxSize_;
 }
 
-GLuint GlTextureStore::allocate(Entry& e, int width, int height, const void* pixels) {
+bool GlTextureStore::bgra() {
+    checkContext();
+    return bgra_;
+}
+
+bool GlTextureStore::refuseBgraTargets() {
+    checkContext();
+    const bool was = bgraTargets_;
+    bgraTargets_ = false;
+    return was;
+}
+
+GLuint GlTextureStore::allocate(Entry& e, int width, int height, const uint8_t* pixels,
+                                GLenum format) {
     if (!e.name) {
         glGenTextures(1, &e.name);
         state_.bindTexture(e.name);
@@ -58,9 +89,16 @@ GLuint GlTextureStore::allocate(Entry& e, int width, int height, const void* pix
     } else {
         state_.bindTexture(e.name);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (format != GL_RGBA && pixels) {
+        swizzled_.resize(std::size_t(width) * std::size_t(height) * 4);
+        rgbaToBgra(pixels, std::size_t(width) * std::size_t(height), swizzled_.data());
+        pixels = swizzled_.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     e.width = width;
     e.height = height;
+    e.format = format;
     return e.name;
 }
 
@@ -83,11 +121,13 @@ void GlTextureStore::upload(Entry& e) {
         return;
     }
     atlas_.setPageSize(std::min(pageLimit_, maxSize()));
+    const GLenum format = bgra() ? BGRA_EXT_FORMAT : GL_RGBA;
+    atlas_.setFormat(format);
     if (uploadToAtlas(e, pixels)) {
         dropOwn(e);
     } else {
         // Rows are packed (width * 4 bytes), as GLES 2.0 wants them.
-        allocate(e, w, h, pixels);
+        allocate(e, w, h, pixels, format);
     }
     e.width = w;
     e.height = h;
@@ -135,9 +175,11 @@ GLuint GlTextureStore::drawTarget(const Texture* texture, uint64_t frame) {
     e.target = true;
     leaveAtlas(e);
     const int w = texture->pixelsWide(), h = texture->pixelsHigh();
-    if (e.name && e.width == w && e.height == h) return e.name;
+    checkContext();
+    const GLenum format = bgraTargets_ ? BGRA_EXT_FORMAT : GL_RGBA;
+    if (e.name && e.width == w && e.height == h && e.format == format) return e.name;
     e.revision = 0;  // blank, not the source's pixels yet
-    return allocate(e, w, h, nullptr);
+    return allocate(e, w, h, nullptr, format);
 }
 
 void GlTextureStore::bindFiltered(uint64_t id, GLuint name, bool smooth) {
@@ -179,7 +221,7 @@ void GlTextureStore::uploadAllAnew(bool atlasOnly) {
 }
 
 void GlTextureStore::reloadAll() {
-    maxSizeGeneration_ = 0;
+    contextGeneration_ = 0;
     atlas_.forgetPages();
     for (auto& [id, e] : entries_) {
         e.name = 0;  // died with the old context

@@ -21,7 +21,10 @@ class Texture;
 // keeps its source texture alive (retained) so that after a context loss
 // reloadAll() can upload every copy again from the pixels it came from;
 // copies not drawn for a while are dropped, and with them the reference and
-// their place in the atlas.
+// their place in the atlas. Where the context takes BGRA textures
+// (GL_EXT_texture_format_BGRA8888, asked of each new context) the copies are
+// BGRA, the order a software rasteriser's own framebuffer has, which lets it
+// copy texels instead of converting each; elsewhere they are RGBA.
 class GlTextureStore {
 public:
     // Ten seconds of frames: long enough that a fighter's sheet walking off
@@ -49,9 +52,14 @@ public:
     // revision moved.
     Use use(const Texture* texture, uint64_t frame);
     // A GL texture of `texture`'s size for a framebuffer to draw into: its
-    // copy when it has one of that size, a new blank one otherwise. Such a
-    // texture stays out of the atlas from then on.
+    // copy when it has one of that size and format, a new blank one
+    // otherwise. Such a texture stays out of the atlas from then on.
     GLuint drawTarget(const Texture* texture, uint64_t frame);
+    // A framebuffer would not take a BGRA texture: render targets are RGBA
+    // from now on in this context. False when they were already.
+    bool refuseBgraTargets();
+    // Whether copies in this context are BGRA.
+    bool bgra();
     // Binds `name`, the copy of the texture with id `id` (its own texture or
     // its atlas page), sampled linearly (`smooth`) or by the nearest texel.
     void bindFiltered(uint64_t id, GLuint name, bool smooth);
@@ -71,6 +79,12 @@ public:
     // The largest atlas page (at most the GPU's limit), taken when the atlas
     // has no page; tests make it small to fill it, or 0 for no atlas.
     void setAtlasPageLimit(int size) { pageLimit_ = size; }
+    // Whether copies may be BGRA where the context offers it (they are by
+    // default); asked before the first upload, as the atlas page limit.
+    void setBgraAllowed(bool allowed) {
+        bgraAllowed_ = allowed;
+        contextGeneration_ = 0;
+    }
     const GlAtlas& atlas() const { return atlas_; }
     // Whether `texture`'s copy lies on an atlas page.
     bool inAtlas(const Texture* texture) const;
@@ -89,6 +103,7 @@ private:
         uint64_t revision = 0;
         uint64_t lastUsedFrame = 0;
         int width = 0, height = 0;
+        GLenum format = 0;  // of its own texture: GL_RGBA or BGRA_EXT_FORMAT
         bool opaque = false;
         bool refused = false;  // this revision could not be uploaded (said once)
         bool target = false;   // drawn into as a render target: never in the atlas
@@ -97,7 +112,7 @@ private:
     Entry& entryFor(const Texture* texture, uint64_t frame);
     void upload(Entry& entry);
     bool uploadToAtlas(Entry& entry, const uint8_t* pixels);
-    GLuint allocate(Entry& entry, int width, int height, const void* pixels);
+    GLuint allocate(Entry& entry, int width, int height, const uint8_t* pixels, GLenum format);
     // Deletes the entry's own GL texture, gives back its atlas slot, or both.
     void dropOwn(Entry& entry);
     void leaveAtlas(Entry& entry);
@@ -107,6 +122,8 @@ private:
     void uploadAllAnew(bool atlasOnly);
     // Packs every image the atlas takes into fresh shelves.
     void repack();
+    // Learns what the current context offers, once each generation.
+    void checkContext();
     int maxSize();
 
     GlStateCache& state_;
@@ -114,8 +131,10 @@ private:
     std::unordered_map<uint64_t, Entry> entries_;
     std::size_t uploads_ = 0;
     std::size_t repacks_ = 0;
+    std::vector<uint8_t> swizzled_;  // scratch for BGRA uploads
     int maxSize_ = 0;
-    uint64_t maxSizeGeneration_ = 0;
+    bool bgraAllowed_ = true, bgra_ = false, bgraTargets_ = false;
+    uint64_t contextGeneration_ = 0;
     int pageLimit_ = GlAtlas::PAGE_LIMIT;
 };
 

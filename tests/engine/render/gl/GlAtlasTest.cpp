@@ -294,9 +294,12 @@ TEST_F(GlAtlasTest, AfterAContextLossThePagesAreMadeAgainFromThePixels) {
     EXPECT_EQ(renderer->textures().uploads(), uploads + images.size()) << "nothing more to upload";
     const Image after = frame();
 
+    // The images are drawn enlarged: on a page and on a texture of its own,
+    // the driver's filter may round a channel apart, by up to two levels for
+    // BGRA copies (a wrong or missing image differs by far more).
     remake(0);
     draw(list);
-    EXPECT_EQ(largestDifference(after, frame()), 0);
+    EXPECT_LE(largestDifference(after, frame()), 2);
 }
 
 }  // namespace

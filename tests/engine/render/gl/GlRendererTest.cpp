@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlPrimitives.h"
 #include "tests/engine/render/gl/GlTestFixture.h"
 
 using namespace engine;
@@ -140,6 +142,68 @@ TEST_F(GlRendererTest, AQuadShowingItsImageOneToOneShowsEveryTexelWhole) {
         EXPECT_EQ(reds, 4) << c.name;
         EXPECT_EQ(blues, 4) << c.name;
         EXPECT_EQ(others, 0) << c.name;
+    }
+}
+
+TEST_F(GlRendererTest, AQuadForEveryPixelIsDrawnWhateverTheDrawsItIsCutInto) {
+    // One run of W x H quads of one texture: a driver that takes long draws
+    // badly gets them in several, and no quad may be lost or moved between.
+    Texture* dot = makeTexture(1, 1, {WHITE});
+    for (const bool tinted : {false, true}) {
+        DrawList list;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                list.add(quadAt(dot, float(x), float(y), 1, 1, tinted ? BLUE : WHITE));
+        draw(list);
+        const Image shown = frame();
+        int drawn = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) drawn += shown.at(x, y) == (tinted ? BLUE : WHITE);
+        EXPECT_EQ(drawn, W * H) << (tinted ? "tinted" : "untinted");
+        const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::size_t perCall = std::strstr(driver, "llvmpipe")
+                                        ? GlPrimitives::LLVMPIPE_QUADS_PER_CALL
+                                        : GlPrimitives::MAX_QUADS;
+        EXPECT_EQ(renderer->lastDrawCalls(), (std::size_t(W * H) + perCall - 1) / perCall);
+    }
+}
+
+TEST_F(GlRendererTest, TexturesLookTheSameUploadedAsBgraOrAsRgba) {
+    // Red and blue apart, a colour of three different channels, tinted,
+    // translucent, in the atlas and on their own, and a render target drawn
+    // back: the same pixels with BGRA copies and without. Enlarged, the
+    // driver's filter may round a channel one or two levels apart.
+    const std::vector<Color4B> COLOURS = {RED, Color4B{20, 140, 230, 255}, BLUE, WHITE};
+    Texture* mixed = makeTexture(2, 2, COLOURS);
+    Texture* stripes = makeTexture(8, 8, COLOURS);
+    Texture* target = Texture::createBlank("target", 8, 8);
+    auto picture = [&](bool bgra, int pageLimit) {
+        remake(pageLimit);
+        renderer->textures().setBgraAllowed(bgra);
+        DrawList into;
+        into.add(quadAt(stripes, 0, 0, 8, 8));
+        EXPECT_TRUE(renderer->renderToTexture(into, Size(8, 8), target));
+        DrawList list;
+        list.add(quadAt(red, 0, 0, 2, 2));
+        list.add(quadAt(mixed, 2, 0, 2, 2));
+        list.add(quadAt(mixed, 4, 0, 2, 2, Color4B{200, 255, 100, 255}));
+        list.add(quadAt(blue, 24, 0, 2, 2, Color4B{255, 255, 255, 128}));
+        list.add(quadAt(target, 40, 0, 8, 8));
+        list.add(quadAt(mixed, 8, 16, 16, 16));  // enlarged, in the top half
+        draw(list);
+        EXPECT_EQ(renderer->textures().bgra(), bgra);
+        return frame();
+    };
+    for (const int pageLimit : {0, GlAtlas::PAGE_LIMIT}) {
+        const char* where = pageLimit ? "in the atlas" : "own textures";
+        const Image rgba = picture(false, pageLimit), bgra = picture(true, pageLimit);
+        EXPECT_TRUE(near(bgra.at(0, H - 1), RED)) << "the first texel, red, not blue";
+        int differing = 0;
+        for (int y = H / 2; y < H; ++y)
+            for (int x = 0; x < W; ++x) differing += !(rgba.at(x, y) == bgra.at(x, y));
+        EXPECT_EQ(differing, 0) << where << ": drawn 1:1";
+        for (int y = 0; y < H / 2; ++y)
+            for (int x = 0; x < W; ++x) EXPECT_TRUE(near(rgba.at(x, y), bgra.at(x, y))) << where;
     }
 }
 
