@@ -141,7 +141,9 @@ void BM_GlBattleDrawRatio(benchmark::State& state) {
     battle.counters(state);
     report(state, gl, "gl_");
     report(state, software, "software_");
-    state.counters["ratio_median"] = percentile(gl, 0.5) / percentile(software, 0.5);
+    const double ratio = percentile(gl, 0.5) / percentile(software, 0.5);
+    state.counters["ratio_median"] = ratio;
+    state.SetLabel(ratio <= 1 ? "ratio target <= 1: met" : "ratio target <= 1: NOT MET");
 }
 BENCHMARK(BM_GlBattleDrawRatio)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
@@ -160,6 +162,8 @@ void BM_GlBattleFrame(benchmark::State& state) {
     report(state, times, "");
     state.counters["gl_calls_median"] = percentile(calls, 0.5);
     state.counters["gl_calls_max"] = percentile(calls, 1.0);
+    state.SetLabel(percentile(calls, 0.5) < 40 ? "calls target median < 40: met"
+                                               : "calls target median < 40: NOT MET");
     // Once a second the leaderboard's canvas is drawn again, one call per label.
     state.counters["target_calls_max"] = percentile(targetCalls, 1.0);
     state.counters["atlas_pages_max"] = double(pages);

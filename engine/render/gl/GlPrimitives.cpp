@@ -44,8 +44,9 @@ void GlPrimitives::flush(GlStateCache& state, const GlShaderProgram& program) {
     if (vertices_.empty()) return;
     if (program.valid() && ready()) {
         const std::size_t quads = vertices_.size() / 4;
-        for (std::size_t first = 0; first < quads; first += quadsPerCall_)
-            submit(state, first, std::min(quadsPerCall_, quads - first));
+        const std::size_t most = shortDraws_ ? quadsPerCall_ : MAX_QUADS;
+        for (std::size_t first = 0; first < quads; first += most)
+            submit(state, first, std::min(most, quads - first));
     }
     vertices_.clear();
 }

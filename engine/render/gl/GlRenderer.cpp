@@ -82,7 +82,7 @@ void GlRenderer::draw(const DrawList& list, Size designSize, Color4B clear) {
     state_.bindFramebuffer(0);
     const Size out = outputSize();
     primitives_.resetCalls();
-    drawInto(list, designSize, int(out.width), int(out.height), clear);
+    drawInto(list, designSize, int(out.width), int(out.height), clear, true);
     lastCalls_ = primitives_.calls();
     primitives_.resetCalls();
     lastTargetCalls_ = targetCalls_;
@@ -104,7 +104,7 @@ void GlRenderer::checkFrameErrors() {
 }
 
 void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int height,
-                          Color4B clear) {
+                          Color4B clear, bool plain) {
     state_.setViewport(0, 0, width, height);
     const float dw = designSize.width > 0 ? designSize.width : float(width);
     const float dh = designSize.height > 0 ? designSize.height : float(height);
@@ -136,7 +136,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         key.textureId = quad.texture ? quad.texture->id() : 0;
         key.blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
         key.solid = !quad.texture;
-        key.plain = quad.texture && quad.color == Color4B{255, 255, 255, 255};
+        key.plain = plain && quad.texture && quad.color == Color4B{255, 255, 255, 255};
         key.clip = quad.clip;
         if (quad.clip) key.clipRect = list.clipRect(quad.clip);
         place(key, drawn, smooth, use);
@@ -183,8 +183,10 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
         into->clipRect = key.clipRect;
         into->smooth = smooth;
         into->vertices.clear();
+        into->area = 0;
         into->minX = minX, into->maxX = maxX, into->minY = minY, into->maxY = maxY;
     }
+    into->area += (maxX - minX) * (maxY - minY);
     into->minX = std::min(into->minX, minX), into->maxX = std::max(into->maxX, maxX);
     into->minY = std::min(into->minY, minY), into->maxY = std::max(into->maxY, maxY);
     // The image's own texture coordinates, mapped to where it lies in the
@@ -239,6 +241,11 @@ void GlRenderer::warmUp() {
 
 void GlRenderer::submit(const Run& run) {
     const auto kind = kindOf(run);
+    // Only the plain program's quads are filled the driver's fast way, and
+    // cutting a run pays only when they are large (not a label's glyphs).
+    const std::size_t quads = run.vertices.size() / 4;
+    primitives_.setShortDraws(kind == GlDefaultShaders::PLAIN &&
+                              run.area * scaleX_ * scaleY_ >= SHORT_DRAW_PIXELS * float(quads));
     state_.useProgram(shaders_.program(kind).id());
     if (!run.solid) textures_.bindFiltered(run.textureId, run.texture, run.smooth);
     state_.setBlend(run.blend);
@@ -280,7 +287,7 @@ bool GlRenderer::renderToTexture(const DrawList& list, Size size, Texture* targe
         return false;
     }
     const std::size_t callsBefore = primitives_.calls();
-    drawInto(list, size, w, h, Color4B{0, 0, 0, 0});
+    drawInto(list, size, w, h, Color4B{0, 0, 0, 0}, false);
     targetCalls_ += primitives_.calls() - callsBefore;
     // Read back so that the texture's own pixels are what GL drew: the first
     // row read is the bottom one, as render targets store it.

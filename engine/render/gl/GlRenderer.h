@@ -67,7 +67,11 @@ public:
 
 private:
     // Clears and draws `list` into the bound framebuffer of `width` x `height`.
-    void drawInto(const DrawList& list, Size designSize, int width, int height, Color4B clear);
+    // On the screen (`plain`), drawn every frame, untinted quads take the
+    // plain program. A render target is drawn once in a while: its labels'
+    // tinted outlines and white glyphs share the modulating program.
+    void drawInto(const DrawList& list, Size designSize, int width, int height, Color4B clear,
+                  bool plain);
     // A screen-aligned quad showing its image at its own size to within half
     // a pixel is moved onto whole pixels (per axis, `sx` and `sy` pixels a
     // design unit), so that every texel lands on one pixel instead of being
@@ -85,8 +89,12 @@ private:
         uint16_t clip = 0;    // the list's clip number, drawn with clipRect as the scissor
         Rect clipRect;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        float area = 0;  // of its quads' bounds, design units
         std::vector<GlVertex> vertices;
     };
+    // Quads of at least this many pixels on average make a run worth
+    // cutting into the driver's short draws (see GlPrimitives).
+    static constexpr float SHORT_DRAW_PIXELS = 32 * 32;
     // How many runs back a quad may look for one of its texture, blend and filter.
     static constexpr std::size_t RUN_LOOK_BACK = 16;
     static GlDefaultShaders::Kind kindOf(const Run& run);

@@ -145,26 +145,44 @@ TEST_F(GlRendererTest, AQuadShowingItsImageOneToOneShowsEveryTexelWhole) {
     }
 }
 
-TEST_F(GlRendererTest, AQuadForEveryPixelIsDrawnWhateverTheDrawsItIsCutInto) {
-    // One run of W x H quads of one texture: a driver that takes long draws
-    // badly gets them in several, and no quad may be lost or moved between.
+TEST_F(GlRendererTest, ALongRunIsDrawnWholeWhateverTheDrawsItIsCutInto) {
+    // A driver that fills large quads best in short draws gets a run of
+    // them in several; a label's small glyphs stay in one. No quad may be
+    // lost: tiles of 32 x 32 cover the screen 20 times over, dots every pixel.
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::size_t perCall = std::strstr(driver, "llvmpipe")
+                                    ? GlPrimitives::LLVMPIPE_QUADS_PER_CALL
+                                    : GlPrimitives::MAX_QUADS;
+    auto calls = [&](std::size_t quads) { return (quads + perCall - 1) / perCall; };
+    Texture* tile = makeTexture(32, 32, {WHITE});
     Texture* dot = makeTexture(1, 1, {WHITE});
-    for (const bool tinted : {false, true}) {
+    const struct {
+        const char* name;
+        Texture* texture;
+        int side;
+        int layers;
+        Color4B tint;
+        std::size_t calls;
+    } CASES[] = {
+        {"large untinted quads", tile, 32, 20, WHITE, calls(20 * (W / 32) * (H / 32))},
+        {"large tinted quads", tile, 32, 20, BLUE, 1},
+        {"small untinted quads", dot, 1, 1, WHITE, 1},
+        {"small tinted quads", dot, 1, 1, BLUE, 1},
+    };
+    for (const auto& c : CASES) {
         DrawList list;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                list.add(quadAt(dot, float(x), float(y), 1, 1, tinted ? BLUE : WHITE));
+        for (int layer = 0; layer < c.layers; ++layer)
+            for (int y = 0; y < H; y += c.side)
+                for (int x = 0; x < W; x += c.side)
+                    list.add(quadAt(c.texture, float(x), float(y), float(c.side), float(c.side),
+                                    c.tint));
         draw(list);
         const Image shown = frame();
         int drawn = 0;
         for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) drawn += shown.at(x, y) == (tinted ? BLUE : WHITE);
-        EXPECT_EQ(drawn, W * H) << (tinted ? "tinted" : "untinted");
-        const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::size_t perCall = std::strstr(driver, "llvmpipe")
-                                        ? GlPrimitives::LLVMPIPE_QUADS_PER_CALL
-                                        : GlPrimitives::MAX_QUADS;
-        EXPECT_EQ(renderer->lastDrawCalls(), (std::size_t(W * H) + perCall - 1) / perCall);
+            for (int x = 0; x < W; ++x) drawn += shown.at(x, y) == c.tint;
+        EXPECT_EQ(drawn, W * H) << c.name;
+        EXPECT_EQ(renderer->lastDrawCalls(), c.calls) << c.name;
     }
 }
 
