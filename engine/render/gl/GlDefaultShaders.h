@@ -10,7 +10,7 @@ namespace engine {
 
 // The renderer's programs: textured quads modulated by their vertex colour,
 // textured quads shown as they are (white, fully opaque colour), and solid
-// quads in their vertex colour. Both map design coordinates (y up,
+// quads in their vertex colour. All three map design coordinates (y up,
 // origin bottom-left) to clip space with one uniform scale.
 class GlDefaultShaders {
 public:

@@ -37,9 +37,9 @@ public:
     GlPrimitives(const GlPrimitives&) = delete;
     GlPrimitives& operator=(const GlPrimitives&) = delete;
 
-    // Creates the buffers in the current context, and learns how long a
-    // draw its driver likes. After a context loss the
-    // old names are simply forgotten: they died with their context.
+    // Creates the buffers in the current context, and learns how long a draw
+    // its driver likes. After a context loss the old names are simply
+    // forgotten: they died with their context.
     void init(GlStateCache& state);
     void destroy(GlStateCache& state);
     bool ready() const { return vertexBuffer_ != 0; }
