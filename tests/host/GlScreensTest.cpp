@@ -35,10 +35,10 @@ struct Screen {
 // at 105 %) and text; battles add the fighters, drawn at the scale of their
 // weight, the swaying grass and turned flying weapons, whose every edge pixel
 // the two samplers fill apart. Measured on Mesa 22.3's llvmpipe: menus 0 to
-// 0.56 %, battles 1.9 to 2.1 %. The bounds leave room for another Mesa and
+// 0.57 %, battles 0.73 to 0.82 %. The bounds leave room for another Mesa and
 // still fail on one sprite of 100 x 100 pixels missing or misplaced (1.9 %
-// of a screen) in a menu, or on a wrong texture, blend or y direction anywhere.
-const double MENU_BOUND = 0.01, BATTLE_BOUND = 0.03;
+// of a screen) on any screen, or on a wrong texture, blend or y direction.
+const double MENU_BOUND = 0.01, BATTLE_BOUND = 0.015;
 
 std::vector<Screen> screens() {
     std::vector<Screen> list;

@@ -29,13 +29,20 @@ void main() {
     "#define SAMPLER sampler2D\n"         \
     "#endif\n"
 
-// Kept in the default precisions, which keep Mesa's llvmpipe (22.3) off that
-// fast path here: there, the product of texture and vertex colour comes out
-// wrong in whole 64 x 64 blocks of the screen.
+// Kept in the default precisions but for the texture coordinate, which keeps
+// Mesa's llvmpipe (22.3) off that fast path here: there, the product of
+// texture and vertex colour comes out wrong in whole 64 x 64 blocks of the
+// screen. The coordinate is highp where the GPU has it: at mediump's 16-bit
+// floats, a coordinate past the middle of a 2048-texel atlas page is only
+// good to a whole texel, an edge rather than a centre.
 const char* const TEXTURED_FRAGMENT = R"(
 precision mediump float;
 uniform sampler2D u_texture;
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 v_texCoord;
+#else
 varying vec2 v_texCoord;
+#endif
 varying lowp vec4 v_color;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
