@@ -84,12 +84,7 @@ bool GlAtlas::place(Page& page, int index, int w, int h, Slot& out) {
 
 void GlAtlas::addPage() {
     Page page;
-    glGenTextures(1, &page.name);
-    state_.bindTexture(page.name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page.name = state_.createTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GLint(format_), pageSize_, pageSize_, 0, format_,
                  GL_UNSIGNED_BYTE, nullptr);
     pages_.push_back(std::move(page));

@@ -14,6 +14,17 @@ void GlStateCache::bindTexture(GLuint texture) {
     texture_ = texture;
 }
 
+GLuint GlStateCache::createTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    bindTexture(texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 void GlStateCache::bindArrayBuffer(GLuint buffer) {
     if (arrayBuffer_ == buffer) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -20,6 +20,9 @@ class GlStateCache {
 public:
     void useProgram(GLuint program);
     void bindTexture(GLuint texture);  // on texture unit 0
+    // A new texture, bound: linearly filtered and clamped to its edge, as
+    // GLES 2.0 samples textures whose sides are not powers of two.
+    GLuint createTexture();
     void bindArrayBuffer(GLuint buffer);
     void bindElementBuffer(GLuint buffer);
     void bindFramebuffer(GLuint framebuffer);

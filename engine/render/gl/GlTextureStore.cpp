@@ -77,14 +77,7 @@ bool GlTextureStore::refuseBgraTargets() {
 GLuint GlTextureStore::allocate(Entry& e, int width, int height, const uint8_t* pixels,
                                 GLenum format) {
     if (!e.name) {
-        glGenTextures(1, &e.name);
-        state_.bindTexture(e.name);
-        // Images are not powers of two: GLES 2.0 samples those only clamped
-        // and without mipmaps.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        e.name = state_.createTexture();
         e.smooth = true;
     } else {
         state_.bindTexture(e.name);
