@@ -40,11 +40,11 @@ void GlPrimitives::addQuads(const GlVertex* corners, std::size_t quads) {
     vertices_.insert(vertices_.end(), corners, corners + quads * 4);
 }
 
-void GlPrimitives::flush(GlStateCache& state, const GlShaderProgram& program) {
+void GlPrimitives::flush(GlStateCache& state, const GlShaderProgram& program, bool shortDraws) {
     if (vertices_.empty()) return;
     if (program.valid() && ready()) {
         const std::size_t quads = vertices_.size() / 4;
-        const std::size_t most = shortDraws_ ? quadsPerCall_ : MAX_QUADS;
+        const std::size_t most = shortDraws ? quadsPerCall_ : MAX_QUADS;
         for (std::size_t first = 0; first < quads; first += most)
             submit(state, first, std::min(most, quads - first));
     }

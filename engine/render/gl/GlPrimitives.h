@@ -48,12 +48,10 @@ public:
     void addQuad(const GlVertex* corners) { addQuads(corners, 1); }
     void addQuads(const GlVertex* corners, std::size_t quads);
     std::size_t pendingQuads() const { return vertices_.size() / 4; }
-    // Whether the next runs are cut into the draws the driver likes best
-    // (the default), or go out in as few draws as the indices allow.
-    void setShortDraws(bool shortDraws) { shortDraws_ = shortDraws; }
     // Draws what was gathered with `program` (already in use), then empties
-    // the run; nothing happens when it is empty.
-    void flush(GlStateCache& state, const GlShaderProgram& program);
+    // the run; nothing happens when it is empty. `shortDraws`: cut into the
+    // draws the driver likes best, or in as few draws as the indices allow.
+    void flush(GlStateCache& state, const GlShaderProgram& program, bool shortDraws = true);
 
     // Draw calls since the last resetCalls().
     std::size_t calls() const { return calls_; }
@@ -69,7 +67,6 @@ private:
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
     std::vector<GlVertex> vertices_;
     std::size_t quadsPerCall_ = MAX_QUADS;
-    bool shortDraws_ = true;
     std::size_t calls_ = 0;
     std::size_t inits_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -132,6 +133,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         // filtered run would filter every 1:1 quad of a whole atlas page.)
         const bool smooth = quad.texture && !snapToTexels(drawn, sx, sy);
         Run key;
+        key.smooth = smooth;
         key.texture = use.name;
         key.textureId = quad.texture ? quad.texture->id() : 0;
         key.blend = opaque ? GlBlend::OPAQUE_COPY : GlBlend::ALPHA;
@@ -139,7 +141,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
         key.plain = plain && quad.texture && quad.color == Color4B{255, 255, 255, 255};
         key.clip = quad.clip;
         if (quad.clip) key.clipRect = list.clipRect(quad.clip);
-        place(key, drawn, smooth, use);
+        place(key, drawn, use);
     }
     scaleX_ = sx;
     scaleY_ = sy;
@@ -151,8 +153,7 @@ void GlRenderer::drawInto(const DrawList& list, Size designSize, int width, int 
     state_.disableScissor();
 }
 
-void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
-                       const GlTextureStore::Use& use) {
+void GlRenderer::place(const Run& key, const DrawQuad& quad, const GlTextureStore::Use& use) {
     float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
     for (const Vec2& c : quad.corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
@@ -165,7 +166,7 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
     for (std::size_t back = 0; back < RUN_LOOK_BACK && back < runCount_; ++back) {
         Run& r = runs_[runCount_ - 1 - back];
         if (r.texture == key.texture && r.blend == key.blend && r.solid == key.solid &&
-            r.plain == key.plain && r.clip == key.clip && r.smooth == smooth) {
+            r.plain == key.plain && r.clip == key.clip && r.smooth == key.smooth) {
             into = &r;
             break;
         }
@@ -174,16 +175,11 @@ void GlRenderer::place(const Run& key, const DrawQuad& quad, bool smooth,
     if (!into) {
         if (runCount_ == runs_.size()) runs_.emplace_back();
         into = &runs_[runCount_++];
-        into->texture = key.texture;
-        into->textureId = key.textureId;
-        into->blend = key.blend;
-        into->solid = key.solid;
-        into->plain = key.plain;
-        into->clip = key.clip;
-        into->clipRect = key.clipRect;
-        into->smooth = smooth;
+        // The key (no vertices, no area), keeping the vertex storage.
+        std::vector<GlVertex> storage = std::move(into->vertices);
+        *into = key;
+        into->vertices = std::move(storage);
         into->vertices.clear();
-        into->area = 0;
         into->minX = minX, into->maxX = maxX, into->minY = minY, into->maxY = maxY;
     }
     into->area += (maxX - minX) * (maxY - minY);
@@ -230,6 +226,7 @@ void GlRenderer::warmUp() {
         warmGeneration_ = state_.generation();
         for (bool& w : warmed_) w = false;
     }
+    if (std::all_of(std::begin(warmed_), std::end(warmed_), [](bool w) { return w; })) return;
     const std::size_t calls = primitives_.calls();
     for (std::size_t i = 0; i < runCount_; ++i) {
         bool& warmed = warmed_[kindOf(runs_[i])];
@@ -244,8 +241,8 @@ void GlRenderer::submit(const Run& run) {
     // Only the plain program's quads are filled the driver's fast way, and
     // cutting a run pays only when they are large (not a label's glyphs).
     const std::size_t quads = run.vertices.size() / 4;
-    primitives_.setShortDraws(kind == GlDefaultShaders::PLAIN &&
-                              run.area * scaleX_ * scaleY_ >= SHORT_DRAW_PIXELS * float(quads));
+    const bool shortDraws = kind == GlDefaultShaders::PLAIN &&
+                            run.area * scaleX_ * scaleY_ >= SHORT_DRAW_PIXELS * float(quads);
     state_.useProgram(shaders_.program(kind).id());
     if (!run.solid) textures_.bindFiltered(run.textureId, run.texture, run.smooth);
     state_.setBlend(run.blend);
@@ -259,8 +256,8 @@ void GlRenderer::submit(const Run& run) {
     } else {
         state_.disableScissor();
     }
-    primitives_.addQuads(run.vertices.data(), run.vertices.size() / 4);
-    primitives_.flush(state_, shaders_.program(kind));
+    primitives_.addQuads(run.vertices.data(), quads);
+    primitives_.flush(state_, shaders_.program(kind), shortDraws);
 }
 
 bool GlRenderer::renderToTexture(const DrawList& list, Size size, Texture* target) {

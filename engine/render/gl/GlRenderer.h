@@ -104,7 +104,8 @@ private:
     // in it draws its first run once, so that every frame of the context
     // shows the same pixels (and the first after a context loss those before it).
     void warmUp();
-    void place(const Run& key, const DrawQuad& quad, bool smooth, const GlTextureStore::Use& use);
+    // Adds `quad` to a run of `key`'s texture, blend, filter and clip (see drawInto).
+    void place(const Run& key, const DrawQuad& quad, const GlTextureStore::Use& use);
     void submit(const Run& run);
     void checkFrameErrors();
     GLuint framebuffer();
